@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "drill/DrillOperations.h"
+
+#include "drill/TextToInteger.h"
+
+#include <utility>
+
+namespace {
+
+constexpr std::int32_t FirstTable = 1;
+constexpr std::int32_t LastTable = 24;
+constexpr std::int64_t MicrosPerSecond = 1'000'000;
+
+} // namespace
+
+TDrill::TDrill()
+    : TDrill(MicrosecondsNow, std::make_unique<TTimeOfDayRandom>())
+{}
+
+TDrill::TDrill(TMicrosecondClock microsecondsNow, std::unique_ptr<TRandom> random)
+    : microsecondsNow_(std::move(microsecondsNow))
+    , random_(std::move(random))
+{}
+
+TStartResult TDrill::StartDrill(std::string_view tableText)
+{
+    // The time counts from the request, before the text is even looked at.
+    state_.StartMicros = microsecondsNow_();
+    state_.Table = TextToInteger(tableText);
+
+    TStartResult result;
+    if (state_.Table < FirstTable || state_.Table > LastTable) {
+        result.Message = "Tu dois donner un nombre entre 1 et 24";
+        return result;
+    }
+
+    state_.Attempts = 0;
+    const std::string table = std::to_string(state_.Table);
+    result.Accepted = true;
+    result.Prompt = "Donne les réponses aux questions sur le livret de " + table;
+    state_.Multipliers = DrawMultipliers(*random_);
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        result.Questions[row] = std::to_string(state_.Multipliers[row]) + " x " + table;
+    }
+    return result;
+}
+
+TCheckResult TDrill::CheckAnswers(const TRowTexts& answerTexts, const TVerdictSink& onVerdict)
+{
+    // A check that stops at an unreadable answer still counts as an attempt.
+    ++state_.Attempts;
+    state_.Correct = 0;
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        state_.Answers[row] = TextToInteger(answerTexts[row]);
+        const bool isCorrect = state_.Answers[row] == state_.Multipliers[row] * state_.Table;
+        if (isCorrect) {
+            ++state_.Correct;
+        }
+        onVerdict(row, {isCorrect, isCorrect ? "Réponse juste" : "Réponse fausse"});
+    }
+
+    TCheckResult result;
+    result.Score = "Tu as donné " + std::to_string(state_.Correct) + " réponse justes !";
+    if (state_.Correct == static_cast<std::int32_t>(RowCount)) {
+        state_.ElapsedMicros = microsecondsNow_() - state_.StartMicros;
+        state_.ElapsedSeconds = state_.ElapsedMicros / MicrosPerSecond;
+        result.Complete = true;
+        result.TimeLine = "Tu as mis " + std::to_string(state_.ElapsedSeconds) +
+                          " secondes pour faire tout juste!";
+        result.AttemptsLine = "Et il t'a fallu " + std::to_string(state_.Attempts) + " essais!";
+    }
+    return result;
+}

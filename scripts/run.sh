@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the program and starts it.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+ensure_packages "${run_packages[@]}"
+configure_and_build "$build_dir" -DBUILD_TESTING=OFF
+
+program="$build_dir/app/tabrelles"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display to show the window on; start it under Xvfb instead: xvfb-run -a $program"
+    exit 0
+fi
+exec "$program"

@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "drill/DrillOperations.h"
+
+#include "ScriptedRandom.h"
+#include "drill/TextToInteger.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TRecordedVerdict {
+    std::size_t row;
+    bool isCorrect;
+    std::string text;
+    bool operator==(const TRecordedVerdict&) const = default;
+};
+
+// A drill with a clock the test sets and the draw 5, 8, 1, 2, 3, 4, 6, 7, 9, 10, 11, 12.
+class DrillTest : public testing::Test {
+protected:
+    TDrill drill{[this] { return now; }, std::make_unique<TScriptedRandom>(std::vector{4, 4, 7})};
+    std::int64_t now = 1'000'000'000;
+    std::vector<TRecordedVerdict> verdicts;
+
+    TCheckResult Check(const TRowTexts& answers)
+    {
+        verdicts.clear();
+        return drill.CheckAnswers(answers, [this](std::size_t row, const TVerdict& verdict) {
+            verdicts.push_back({row, verdict.IsCorrect, verdict.Text});
+        });
+    }
+
+    static TRowTexts WrongAnswers()
+    {
+        TRowTexts answers;
+        answers.fill("0");
+        return answers;
+    }
+
+    TRowTexts RightAnswers() const
+    {
+        TRowTexts answers;
+        for (std::size_t row = 0; row < RowCount; ++row) {
+            const TDrillState& state = drill.State();
+            answers[row] = std::to_string(state.Multipliers[row] * state.Table);
+        }
+        return answers;
+    }
+};
+
+std::string ConversionMessage(const std::string& text)
+{
+    return "'" + text + "' n'est pas une valeur entière correcte";
+}
+
+TEST_F(DrillTest, AcceptedDrawGivesPromptAndTheWholeTableInDrawnOrder)
+{
+    const TStartResult result = drill.StartDrill("5");
+    ASSERT_TRUE(result.Accepted);
+    EXPECT_EQ(result.Prompt, "Donne les réponses aux questions sur le livret de 5");
+    EXPECT_EQ(result.Questions,
+              (TRowTexts{"5 x 5", "8 x 5", "1 x 5", "2 x 5", "3 x 5", "4 x 5", "6 x 5", "7 x 5",
+                         "9 x 5", "10 x 5", "11 x 5", "12 x 5"}));
+    EXPECT_EQ(drill.State().Table, 5);
+    EXPECT_EQ(drill.State().Multipliers, (TRowValues{5, 8, 1, 2, 3, 4, 6, 7, 9, 10, 11, 12}));
+    EXPECT_EQ(drill.State().StartMicros, now);
+}
+
+struct TTableCase {
+    const char* name;
+    const char* text;
+    bool accepted;
+    std::int32_t table;
+};
+
+class DrillTableNumber : public DrillTest, public testing::WithParamInterface<TTableCase> {};
+
+TEST_P(DrillTableNumber, IsAcceptedOnlyFromOneToTwentyFour)
+{
+    const TTableCase& param = GetParam();
+    const TStartResult result = drill.StartDrill(param.text);
+    EXPECT_EQ(result.Accepted, param.accepted);
+    EXPECT_EQ(drill.State().Table, param.table);
+    if (param.accepted) {
+        EXPECT_EQ(result.Prompt, "Donne les réponses aux questions sur le livret de " +
+                                     std::to_string(param.table));
+        EXPECT_EQ(result.Questions[0], "5 x " + std::to_string(param.table));
+    } else {
+        EXPECT_EQ(result.Message, "Tu dois donner un nombre entre 1 et 24");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Range, DrillTableNumber,
+    testing::Values(TTableCase{"InitialZero", "0", false, 0}, TTableCase{"One", "1", true, 1},
+                    TTableCase{"TwentyFour", "24", true, 24},
+                    TTableCase{"TwentyFive", "25", false, 25},
+                    TTableCase{"MinusThree", "-3", false, -3},
+                    TTableCase{"AllOnesHexIsMinusOne", "$FFFFFFFF", false, -1},
+                    TTableCase{"SpaceAndLeadingZeroShownConverted", " 07", true, 7},
+                    TTableCase{"HexShownConverted", "$7", true, 7}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(DrillTest, RejectedDrawChangesOnlyStartTimeAndTable)
+{
+    drill.StartDrill("7");
+    Check(RightAnswers());
+    const TDrillState before = drill.State();
+
+    now += 5'000'000;
+    drill.StartDrill("25");
+
+    TDrillState expected = before;
+    expected.StartMicros = now;
+    expected.Table = 25;
+    const TDrillState& after = drill.State();
+    EXPECT_EQ(after.Attempts, expected.Attempts);
+    EXPECT_EQ(after.Correct, expected.Correct);
+    EXPECT_EQ(after.Answers, expected.Answers);
+    EXPECT_EQ(after.Multipliers, expected.Multipliers);
+    EXPECT_EQ(after.ElapsedMicros, expected.ElapsedMicros);
+    EXPECT_EQ(after.StartMicros, expected.StartMicros);
+    EXPECT_EQ(after.Table, expected.Table);
+}
+
+TEST_F(DrillTest, UnreadableTableNumberChangesOnlyStartTime)
+{
+    drill.StartDrill("7");
+    now += 3;
+    for (const std::string text : {"", "   ", "-", "7 ", "7a", "abc"}) {
+        try {
+            drill.StartDrill(text);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.what(), ConversionMessage(text));
+        }
+    }
+    EXPECT_EQ(drill.State().Table, 7);
+    EXPECT_EQ(drill.State().StartMicros, now);
+}
+
+TEST_F(DrillTest, EachAcceptedDrawStartsAFreshCountOfAttempts)
+{
+    drill.StartDrill("7");
+    Check(WrongAnswers());
+    Check(WrongAnswers());
+    EXPECT_EQ(drill.State().Attempts, 2);
+    drill.StartDrill("25");
+    EXPECT_EQ(drill.State().Attempts, 2);
+    drill.StartDrill("8");
+    EXPECT_EQ(drill.State().Attempts, 0);
+}
+
+TEST_F(DrillTest, FirstCheckAllRightCompletesWithOneAttempt)
+{
+    drill.StartDrill("7");
+    now += 12'345'678;
+    const TCheckResult result = Check(RightAnswers());
+
+    ASSERT_EQ(verdicts.size(), RowCount);
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        EXPECT_EQ(verdicts[row], (TRecordedVerdict{row, true, "Réponse juste"}));
+    }
+    EXPECT_EQ(result.Score, "Tu as donné 12 réponse justes !");
+    ASSERT_TRUE(result.Complete);
+    EXPECT_EQ(result.TimeLine, "Tu as mis 12 secondes pour faire tout juste!");
+    EXPECT_EQ(result.AttemptsLine, "Et il t'a fallu 1 essais!");
+    EXPECT_EQ(drill.State().ElapsedMicros, 12'345'678);
+    EXPECT_EQ(drill.State().ElapsedSeconds, 12);
+}
+
+TEST_F(DrillTest, CheckWithNoRightAnswerScoresZeroAndDoesNotComplete)
+{
+    drill.StartDrill("7");
+    const TCheckResult result = Check(WrongAnswers());
+
+    ASSERT_EQ(verdicts.size(), RowCount);
+    for (const TRecordedVerdict& verdict : verdicts) {
+        EXPECT_FALSE(verdict.isCorrect);
+        EXPECT_EQ(verdict.text, "Réponse fausse");
+    }
+    EXPECT_EQ(result.Score, "Tu as donné 0 réponse justes !");
+    EXPECT_FALSE(result.Complete);
+    EXPECT_EQ(result.TimeLine, "");
+    EXPECT_EQ(drill.State().Correct, 0);
+}
+
+TEST_F(DrillTest, MixedCheckJudgesEachRowAndCounts)
+{
+    drill.StartDrill("3");
+    TRowTexts answers = RightAnswers();
+    answers[1] = "-24";
+    answers[11] = "37";
+    const TCheckResult result = Check(answers);
+
+    ASSERT_EQ(verdicts.size(), RowCount);
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        EXPECT_EQ(verdicts[row].isCorrect, row != 1 && row != 11) << row;
+    }
+    EXPECT_EQ(result.Score, "Tu as donné 10 réponse justes !");
+    EXPECT_FALSE(result.Complete);
+    EXPECT_EQ(drill.State().Answers[1], -24);
+}
+
+TEST_F(DrillTest, EveryFormOfTheRightValueIsRight)
+{
+    drill.StartDrill("7"); // row 5 asks 3 x 7
+    for (const char* answer : {"21", "+21", "021", " 21", "$15", "x15", "X15", "0x15", "0X15"}) {
+        TRowTexts answers = RightAnswers();
+        answers[4] = answer;
+        Check(answers);
+        EXPECT_TRUE(verdicts[4].isCorrect) << answer;
+    }
+}
+
+TEST_F(DrillTest, UnreadableAnswerStopsTheCheckAfterTheRowsAbove)
+{
+    drill.StartDrill("7");
+    Check(WrongAnswers());
+
+    for (const std::string bad : {"", "-$15", "+0x15", "21 "}) {
+        TRowTexts answers = RightAnswers();
+        answers[4] = bad;
+        answers[7] = "999";
+        const std::int32_t attemptsBefore = drill.State().Attempts;
+        try {
+            Check(answers);
+            ADD_FAILURE() << "accepted '" << bad << "'";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.what(), ConversionMessage(bad));
+        }
+        ASSERT_EQ(verdicts.size(), 4u);
+        EXPECT_EQ(verdicts.back(), (TRecordedVerdict{3, true, "Réponse juste"}));
+        const TDrillState& state = drill.State();
+        EXPECT_EQ(state.Attempts, attemptsBefore + 1);
+        EXPECT_EQ(state.Correct, 4);
+        EXPECT_EQ(state.Answers[3], state.Multipliers[3] * 7);
+        EXPECT_EQ(state.Answers[4], 0);
+        EXPECT_EQ(state.Answers[7], 0);
+    }
+}
+
+TEST_F(DrillTest, FailedChecksCountInTheAttemptsLine)
+{
+    drill.StartDrill("7");
+    EXPECT_THROW(Check({}), EConvertError);
+    TRowTexts answers = RightAnswers();
+    answers[0] = "0";
+    Check(answers);
+    const TCheckResult result = Check(RightAnswers());
+    EXPECT_EQ(result.AttemptsLine, "Et il t'a fallu 3 essais!");
+}
+
+struct TTimingCase {
+    const char* name;
+    std::int64_t elapsedMicros;
+    const char* timeLine;
+};
+
+class DrillTiming : public DrillTest, public testing::WithParamInterface<TTimingCase> {};
+
+TEST_P(DrillTiming, ReportsWholeSecondsSinceTheDrawRequest)
+{
+    drill.StartDrill("9");
+    now += GetParam().elapsedMicros;
+    const TCheckResult result = Check(RightAnswers());
+    EXPECT_EQ(result.TimeLine, GetParam().timeLine);
+    EXPECT_EQ(drill.State().ElapsedMicros, GetParam().elapsedMicros);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seconds, DrillTiming,
+    testing::Values(
+        TTimingCase{"Instant", 0, "Tu as mis 0 secondes pour faire tout juste!"},
+        TTimingCase{"UnderASecond", 400'000, "Tu as mis 0 secondes pour faire tout juste!"},
+        TTimingCase{"OneSecond", 1'000'000, "Tu as mis 1 secondes pour faire tout juste!"},
+        TTimingCase{"JustShortOfAMinute", 59'900'000,
+                    "Tu as mis 59 secondes pour faire tout juste!"},
+        TTimingCase{"BeyondThirtyTwoBits", 5'000'000'000'000,
+                    "Tu as mis 5000000 secondes pour faire tout juste!"}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
