@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+
+inline const QColor clRed{255, 0, 0};
+inline const QColor clGreen{0, 128, 0};
+inline const QColor clBlue{0, 0, 255};
+inline const QColor clBlack{0, 0, 0};
+inline const QColor clCream{255, 251, 240};

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drill/DrillOperations.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class TButton;
+class TEdit;
+
+// The program's one window. Which controls are visible is the only record of where the child
+// is: choosing a table, answering, or done.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(TDrill drill = TDrill(), QWidget* parent = nullptr);
+
+    const TDrillState& DrillState() const { return Drill.State(); }
+
+    // Controls, in the order of the window's design.
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
+    TEdit* Edit1;
+    TButton* Button1;
+    TEdit* Edit2;
+    TEdit* Edit3;
+    TEdit* Edit4;
+    TEdit* Edit5;
+    TEdit* Edit6;
+    TEdit* Edit7;
+    TEdit* Edit8;
+    TEdit* Edit9;
+    TEdit* Edit10;
+    TEdit* Edit11;
+    QLabel* Label13;
+    QLabel* Label14;
+    QLabel* Label15;
+    QLabel* Label16;
+    QLabel* Label17;
+    QLabel* Label18;
+    QLabel* Label19;
+    QLabel* Label20;
+    QLabel* Label21;
+    QLabel* Label22;
+    TButton* Button2;
+    QLabel* Label23;
+    TButton* BitBtn1;
+    TButton* Button3;
+    QLabel* Label24;
+    QLabel* Label25;
+    QLabel* Label26;
+    QLabel* Label27;
+    TEdit* Edit12;
+    QLabel* Label28;
+    QLabel* Label29;
+    TEdit* Edit13;
+
+    // "Tirage au sort": starts a drill for the table number typed in Edit1.
+    void Button1Click();
+    // "Vérifier": judges the twelve answers.
+    void Button2Click();
+    void FormCreate();
+    // "Recommencer": back to choosing a table.
+    void Button3Click();
+
+    // The three columns of the question rows, row 1 first.
+    std::array<QLabel*, RowCount> QuestionLabels;
+    std::array<TEdit*, RowCount> AnswerFields;
+    std::array<QLabel*, RowCount> VerdictLabels;
+
+private:
+    void BuildRows();
+    void ConnectClick(QPushButton* button, void (TForm1::*handler)());
+    void SetInstruction(const QString& text);
+    void FocusInView(QWidget* control);
+
+    TDrill Drill;
+    QScrollArea* ScrollArea;
+    QWidget* Canvas;
+};
