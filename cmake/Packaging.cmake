@@ -4,11 +4,11 @@ set(CPACK_PACKAGE_NAME tabrelles)
 set(CPACK_PACKAGE_VENDOR "The Tabrelles authors")
 set(CPACK_PACKAGE_CONTACT "Tabrelles maintainers <maintainers@users.noreply.c-seed-ad9038b8.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multiplication-table drill for children, in French")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tabrelles is a small desktop program, in French, with which a child practises\n"
-    "a multiplication table. The child chooses a table from 1 to 24; the program\n"
-    "asks its twelve products in a random order, marks each answer right or wrong,\n"
-    "and once all twelve are right tells how many seconds and checks it took.")
+set(CPACK_PACKAGE_DESCRIPTION "Tabrelles is a small desktop program, in French, with which a child
+practises a multiplication table. The child chooses a table from 1 to 24;
+the program asks its twelve products in a random order, marks each answer
+right or wrong, and once all twelve are right tells how many seconds and
+how many checks it took.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
