@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package build-pkg/tabrelles_<version>_<arch>.deb and checks it with lintian.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+package_dir="$repo_root/build-pkg"
+# dpkg-shlibdeps (in dpkg-dev) computes the library dependencies; CPack finds binaries with file.
+ensure_packages "${run_packages[@]}" dpkg-dev file lintian
+
+# Compile with Debian's own flags and every hardening option, as a Debian build would. CMake
+# reads them only when it configures afresh.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+eval "$(dpkg-buildflags --export=sh)"
+# The program needs no library of its own, so no run path either.
+configure_and_build "$package_dir" --fresh -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_SKIP_INSTALL_RPATH=ON
+
+rm -f "$package_dir"/tabrelles_*.deb
+(cd "$package_dir" && cpack -G DEB)
+package=$(echo "$package_dir"/tabrelles_*.deb)
+
+lintian --fail-on error --display-info "$package"
+echo "Debian package: $package"
