@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drill/DrillOperations.h"
+
+class QApplication;
+
+// Names the application after its executable, creates the window around `drill`, shows it
+// centred on the desktop and runs the event loop until the window closes. Returns the exit code.
+int RunApplication(QApplication& application, TDrill drill);
