@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
     desktop-file-utils appstream man-db x11-utils)
 ensure_packages "${run_packages[@]}" "${test_packages[@]}"
 configure_and_build "$build_dir" -DBUILD_TESTING=ON

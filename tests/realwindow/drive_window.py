@@ -1,0 +1,459 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Drives the real window on a private X server with real mouse and keyboard input.
+
+The program under test draws the multipliers 1 to 12 in row order, so row r asks r x table.
+What the window shows is read back from screen grabs: a control is judged by the pixels of its
+rectangle, and a label's text colour is the second most frequent colour there, after the cream
+background (anti-aliased edges blend, the glyphs' cores do not).
+
+Usage: drive_window.py mouse|keyboard|error-box PROGRAM
+       drive_window.py screenshot PROGRAM OUTPUT.png
+"""
+
+import collections
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+CREAM = (255, 251, 240)
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+GREEN = (0, 128, 0)
+RED = (255, 0, 0)
+BLUE = (0, 0, 255)
+
+WINDOW_TITLE = "Entraînements aux Tabrelles"
+APPLICATION_TITLE = "tabrelles"
+WINDOW_SIZE = (451, 778)
+SCREEN_SIZE = (1280, 1024)
+
+# Rectangles (left, top, width, height) in the window's client area.
+EDIT1 = (384, 40, 49, 30)
+BUTTON1 = (72, 72, 177, 41)
+# The part of "Vérifier" that the time line does not cover when it shows.
+BUTTON2_TOP = (64, 608, 177, 7)
+BUTTON3 = (64, 696, 177, 41)
+QUIT = (336, 696, 97, 41)
+SCORE = (12, 80, 421, 27)
+TIME_LINE = (12, 615, 421, 27)
+# The part of the time line that "Vérifier" does not cover, where its text starts.
+TIME_LINE_START = (12, 615, 52, 27)
+ATTEMPTS_LINE = (12, 656, 421, 27)
+ROWS = range(1, 13)
+
+
+def question(row):
+    return (12, 128 + 40 * (row - 1), 75, 27)
+
+
+def answer_field(row):
+    return (104, 123 + 40 * (row - 1), 49, 30)
+
+
+def verdict(row):
+    return (164, 128 + 40 * (row - 1), 221, 27)
+
+
+# What a rectangle may show, besides a text colour.
+BLANK = "nothing but the background"
+FIELD = "a text field"
+DRAWN = "something drawn"
+
+WAIT_SECONDS = 10
+POLL_SECONDS = 0.05
+
+
+class Failure(Exception):
+    pass
+
+
+def input_stage():
+    expected = {EDIT1: FIELD, BUTTON1: DRAWN, BUTTON2_TOP: BLANK, BUTTON3: BLANK, QUIT: DRAWN,
+                TIME_LINE_START: BLANK, ATTEMPTS_LINE: BLANK}
+    for row in ROWS:
+        expected.update({question(row): BLANK, answer_field(row): BLANK, verdict(row): BLANK})
+    return expected
+
+
+def drill_stage(verdict_colours=None):
+    """Before the first check without verdict colours; after a check, one colour per row."""
+    expected = {EDIT1: BLANK, BUTTON2_TOP: DRAWN, BUTTON3: BLANK, QUIT: DRAWN,
+                TIME_LINE_START: BLANK, ATTEMPTS_LINE: BLANK,
+                SCORE: BLUE if verdict_colours else BLANK}
+    for row in ROWS:
+        expected.update({question(row): BLACK, answer_field(row): FIELD,
+                         verdict(row): verdict_colours[row - 1] if verdict_colours else BLANK})
+    return expected
+
+
+def done_stage():
+    expected = drill_stage([GREEN] * 12)
+    del expected[TIME_LINE_START]
+    expected.update({BUTTON2_TOP: BLANK, BUTTON3: DRAWN, TIME_LINE: BLUE, ATTEMPTS_LINE: BLUE})
+    return expected
+
+
+def verdicts(table, answers):
+    return [GREEN if answers[row - 1] == str(row * table) else RED for row in ROWS]
+
+
+class Grab:
+    """One screen grab of the window's client area."""
+
+    def __init__(self, ppm):
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        if not header:
+            raise Failure(f"unexpected screen grab header {ppm[:20]!r}")
+        self.width = int(header[1])
+        self.pixels = ppm[header.end():]
+        if len(self.pixels) != 3 * self.width * int(header[2]):
+            raise Failure("truncated screen grab")
+
+    def colours(self, rect):
+        left, top, width, height = rect
+        counts = collections.Counter()
+        for y in range(top, top + height):
+            start = 3 * (y * self.width + left)
+            line = self.pixels[start:start + 3 * width]
+            counts.update(zip(line[0::3], line[1::3], line[2::3]))
+        return counts
+
+    def shows(self, rect, what):
+        """None when `rect` shows `what`, else what it shows instead."""
+        counts = self.colours(rect)
+        area = rect[2] * rect[3]
+        ranked = counts.most_common(2)
+        if what == BLANK:
+            ok = counts[CREAM] == area
+        elif what == FIELD:
+            ok = counts[WHITE] > area // 2
+        elif what == DRAWN:
+            ok = counts[CREAM] < area
+        else:
+            ok = len(ranked) == 2 and ranked[0][0] == CREAM and ranked[1][0] == what
+        return None if ok else f"most frequent colours {ranked}"
+
+
+class RealWindow:
+    """The program's window on a private Xvfb; both processes end when the block is left."""
+
+    def __init__(self, program):
+        self.program = program
+        self.xvfb = None
+        self.app = None
+        self.env = None
+        self.window = None
+        self.origin = None
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self._stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self._stop()
+        return False
+
+    def _start(self):
+        # Xvfb picks a free display and writes its number to this file once it accepts clients.
+        with tempfile.TemporaryFile() as display_file:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(display_file.fileno()), "-screen", "0",
+                 f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-dpi", "96", "-nolisten", "tcp"],
+                pass_fds=[display_file.fileno()], stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+
+            def reported_display():
+                if self.xvfb.poll() is not None:
+                    raise Failure(f"Xvfb ended with exit code {self.xvfb.returncode}")
+                written = os.pread(display_file.fileno(), 64, 0).decode()
+                return written.strip() if written.endswith("\n") else None
+
+            display = self.wait_for("Xvfb to report its display", reported_display)
+
+        self.env = {k: v for k, v in os.environ.items()
+                    if not k.startswith(("QT_", "WAYLAND_")) and k != "XAUTHORITY"}
+        self.env.update({"DISPLAY": f":{display}", "QT_QPA_PLATFORM": "xcb",
+                         "DBUS_SESSION_BUS_ADDRESS": "disabled:"})
+        self.app = subprocess.Popen([self.program], env=self.env)
+
+        self.window = self.wait_for("the window to map", self._main_window)
+        title = self.xdotool("getwindowname", self.window)
+        if title != WINDOW_TITLE:
+            raise Failure(f"window title {title!r}, expected {WINDOW_TITLE!r}")
+        geometry = dict(line.split("=") for line in
+                        self.xdotool("getwindowgeometry", "--shell", self.window).splitlines())
+        size = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+        if size != WINDOW_SIZE:
+            raise Failure(f"window size {size}, expected {WINDOW_SIZE}")
+        self.origin = (int(geometry["X"]), int(geometry["Y"]))
+        centre = tuple((screen - window) // 2 for screen, window in zip(SCREEN_SIZE, WINDOW_SIZE))
+        if self.origin != centre:
+            raise Failure(f"window at {self.origin}, expected centred at {centre}")
+        self.focus(self.window)
+
+    def _stop(self):
+        for process in (self.app, self.xvfb):
+            if process is not None and process.poll() is None:
+                process.kill()
+                process.wait(WAIT_SECONDS)
+
+    def _visible_windows(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)],
+                               env=self.env, capture_output=True, text=True, timeout=WAIT_SECONDS)
+        return found.stdout.split()
+
+    def _main_window(self):
+        if self.app.poll() is not None:
+            raise Failure(f"the program ended with exit code {self.app.returncode} at start")
+        windows = self._visible_windows()
+        return windows[0] if len(windows) == 1 else None
+
+    def wait_for(self, what, probe):
+        """Polls `probe` until it returns something true, and returns that."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            result = probe()
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                raise Failure(f"timed out waiting for {what}")
+            time.sleep(POLL_SECONDS)
+
+    def xdotool(self, *args):
+        done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                              timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
+        return done.stdout.strip()
+
+    def focus(self, window):
+        # No window manager hands out the keyboard focus; a window gets it only when told.
+        self.xdotool("windowfocus", "--sync", window)
+
+    def grab(self):
+        left, top = self.origin
+        width, height = WINDOW_SIZE
+        done = subprocess.run(
+            ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+             "+repage", "-depth", "8", "ppm:-"],
+            env=self.env, capture_output=True, timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise Failure(f"screen grab failed: {done.stderr.decode().strip()}")
+        return Grab(done.stdout)
+
+    def expect(self, what, expected):
+        """Waits until every rectangle of `expected` shows what it maps to."""
+        mismatches = {}
+
+        def probe():
+            if self.app.poll() is not None:
+                raise Failure(f"the program ended with exit code {self.app.returncode}")
+            grab = self.grab()
+            mismatches.clear()
+            for rect, shown in expected.items():
+                problem = grab.shows(rect, shown)
+                if problem:
+                    mismatches[rect] = f"expected {shown}, {problem}"
+            return not mismatches
+
+        try:
+            self.wait_for(what, probe)
+        except Failure as failure:
+            details = "".join(f"\n  {rect}: {text}" for rect, text in mismatches.items())
+            raise Failure(f"{failure}{details}") from None
+
+    def click(self, rect):
+        left, top, width, height = rect
+        x = self.origin[0] + left + width // 2
+        y = self.origin[1] + top + height // 2
+        # Not --sync: it never returns when the pointer is already there.
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def park_pointer(self):
+        """Moves the pointer off the window, so no control shows as hovered."""
+        self.xdotool("mousemove", "0", "0")
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "20", *keys)
+
+    def wait_exit(self):
+        try:
+            return self.app.wait(WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end") from None
+
+    def expect_exit_code_zero(self):
+        code = self.wait_exit()
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code}")
+
+    def other_window(self):
+        """The one visible window of the program besides the main one, once there is one."""
+        others = [w for w in self._visible_windows() if w != self.window]
+        return others[0] if len(others) == 1 else None
+
+
+def fill_with_mouse(window, answers):
+    for row, answer in zip(ROWS, answers):
+        if answer:
+            window.click(answer_field(row))
+            window.type(answer)
+
+
+def first_check_with_mouse(window, table, answers):
+    """From the start: table number, draw, answers, check; returns the expected verdicts."""
+    window.expect("the table-number field", input_stage())
+    # The field's "0" is selected on activation, so typing replaces it.
+    window.type(str(table))
+    window.click(BUTTON1)
+    window.expect("the twelve questions", drill_stage())
+    fill_with_mouse(window, answers)
+    window.click(BUTTON2_TOP)
+    expected = verdicts(table, answers)
+    window.expect("the verdicts and the score", drill_stage(expected))
+    return expected
+
+
+def with_mouse(program):
+    table = 7
+    answers = [str(row * table) for row in ROWS]
+    answers[4] = "36"
+    with RealWindow(program) as window:
+        first_check_with_mouse(window, table, answers)
+
+        window.click(answer_field(5))
+        window.key("ctrl+a")
+        window.type("35")
+        window.click(BUTTON2_TOP)
+        window.expect("the time and attempts lines", done_stage())
+
+        window.click(BUTTON3)
+        window.expect("the table-number field again", input_stage())
+        window.click(QUIT)
+        window.expect_exit_code_zero()
+
+
+def first_check_with_keyboard(window, table, answers):
+    """From the start: table number, draw, answers, check; returns the expected verdicts."""
+    window.expect("the table-number field", input_stage())
+    window.type(str(table))
+    window.key("Tab", "Return")
+    window.expect("the twelve questions", drill_stage())
+    # The draw put the focus in row 1.
+    for answer in answers:
+        window.type(answer)
+        window.key("Tab")
+    window.key("space")
+    expected = verdicts(table, answers)
+    window.expect("the verdicts and the score", drill_stage(expected))
+    return expected
+
+
+def with_keyboard(program):
+    table = 9
+    answers = [str(row * table) for row in ROWS]
+    answers[2] = "26"
+    with RealWindow(program) as window:
+        first_check_with_keyboard(window, table, answers)
+
+        # From "Vérifier", Tab passes "Quitter" and wraps round to row 1; tabbing into a filled
+        # answer selects it, so typing replaces it.
+        window.key("Tab", "Tab", "Tab", "Tab")
+        window.type(str(3 * table))
+        window.key(*["Tab"] * 10, "space")
+        window.expect("the time and attempts lines", done_stage())
+
+        # The completed check gave the focus to "Recommencer", which gives it to the table number.
+        window.key("Return")
+        window.expect("the table-number field again", input_stage())
+        window.key("Tab", "Tab", "space")
+        window.expect_exit_code_zero()
+
+
+def with_error_box(program):
+    table = 3
+    answers = [str(row * table) for row in ROWS]
+    answers[4] = ""
+    with RealWindow(program) as window:
+        window.expect("the table-number field", input_stage())
+        window.type(str(table))
+        window.click(BUTTON1)
+        window.expect("the twelve questions", drill_stage())
+        fill_with_mouse(window, answers)
+        window.click(BUTTON2_TOP)
+
+        box = window.wait_for("the error box", window.other_window)
+        title = window.xdotool("getwindowname", box)
+        if title != APPLICATION_TITLE:
+            raise Failure(f"error box titled {title!r}, expected {APPLICATION_TITLE!r}")
+        window.focus(box)
+        window.key("Return")
+        window.wait_for("the error box to close", lambda: not window.other_window())
+
+        # The check stopped at row 5: the rows above it have their verdicts, the rest nothing.
+        stopped = drill_stage([GREEN] * 4 + [BLANK] * 8)
+        stopped[SCORE] = BLANK
+        window.expect("the verdicts above the empty answer", stopped)
+
+        window.focus(window.window)
+        window.click(answer_field(5))
+        window.type(str(5 * table))
+        window.click(BUTTON2_TOP)
+        window.expect("the time and attempts lines", done_stage())
+        window.click(QUIT)
+        window.expect_exit_code_zero()
+
+
+def screenshot(program, output):
+    table = 7
+    answers = [str(row * table) for row in ROWS]
+    answers[3] = "27"
+    answers[8] = "62"
+    with RealWindow(program) as window:
+        # Off the window, so no control shows as hovered.
+        window.park_pointer()
+        first_check_with_keyboard(window, table, answers)
+        left, top = window.origin
+        width, height = WINDOW_SIZE
+        subprocess.run(
+            ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+             "+repage", "-depth", "8", "-strip", "-define", "png:exclude-chunks=date,time",
+             output],
+            env=window.env, check=True, timeout=WAIT_SECONDS)
+
+
+SCENARIOS = {"mouse": with_mouse, "keyboard": with_keyboard, "error-box": with_error_box}
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] in SCENARIOS:
+        scenario, args = SCENARIOS[argv[1]], argv[2:]
+    elif len(argv) == 4 and argv[1] == "screenshot":
+        scenario, args = screenshot, argv[2:]
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    # CTest ends an overrunning test with SIGTERM; leave through the clean-up then.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    try:
+        scenario(*args)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
