@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 QString ErrorReportText(const QString& message)
@@ -18,9 +19,15 @@ void ShowErrorReport(const QString& message)
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
+    const QPointer<QWidget> window = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                    ErrorReportText(message), QMessageBox::Ok, QApplication::activeWindow());
+                    ErrorReportText(message), QMessageBox::Ok, window);
     // The message quotes what the child typed, which must show as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    // Not every window system hands the focus back when a box closes; the window keeps its
+    // focused control, so activating it brings the focus back to the button pressed.
+    if (window) {
+        window->activateWindow();
+    }
 }

@@ -1,0 +1,569 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScriptedRandom.h"
+#include "window/Button.h"
+#include "window/Colours.h"
+#include "window/Edit.h"
+#include "window/Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace {
+
+struct TShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Answers the next modal message box with OK, as the child would, and tells what it showed.
+class TBoxAnswerer {
+public:
+    TBoxAnswerer()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            timer_.stop();
+            shown = TShownBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+            QTest::keyClick(box, Qt::Key_Enter);
+        });
+        timer_.start();
+    }
+
+    std::optional<TShownBox> shown;
+
+private:
+    QTimer timer_;
+};
+
+QString Conversion(const QString& text)
+{
+    return "'" + text + "' n'est pas une valeur entière correcte.";
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Multipliers 1..12 in row order, and a clock the test moves.
+    std::int64_t now_ = 7'000'000;
+    std::unique_ptr<TForm1> form_;
+
+    QString Stage() const
+    {
+        const TForm1& f = *form_;
+        auto allShown = [](const auto& controls, bool shown) {
+            return std::all_of(controls.begin(), controls.end(),
+                               [shown](QWidget* w) { return w->isVisible() == shown; });
+        };
+        if (!f.Label1->isVisible() || !f.Label12->isVisible() || !f.BitBtn1->isVisible()) {
+            return "broken";
+        }
+        const bool rowsShown = allShown(f.QuestionLabels, true) && allShown(f.AnswerFields, true);
+        const bool rowsHidden = allShown(f.QuestionLabels, false) &&
+                                allShown(f.AnswerFields, false) && allShown(f.VerdictLabels, false);
+        const bool verdictsShown = allShown(f.VerdictLabels, true) && f.Label23->isVisible();
+        const bool verdictsHidden = allShown(f.VerdictLabels, false) && !f.Label23->isVisible();
+        if (f.Edit1->isVisible() && f.Button1->isVisible() && rowsHidden &&
+            !f.Label23->isVisible() && !f.Label25->isVisible() && !f.Button2->isVisible() &&
+            !f.Button3->isVisible()) {
+            return "Input";
+        }
+        if (f.Edit1->isVisible() || f.Button1->isVisible() || !rowsShown) {
+            return "broken";
+        }
+        if (f.Button2->isVisible() && !f.Button3->isVisible() && !f.Label24->isVisible() &&
+            !f.Label25->isVisible() && (verdictsShown || verdictsHidden)) {
+            return "Drill";
+        }
+        if (!f.Button2->isVisible() && f.Button3->isVisible() && f.Label24->isVisible() &&
+            f.Label25->isVisible() && verdictsShown) {
+            return "Done";
+        }
+        return "broken";
+    }
+
+    static QColor TextColour(const QLabel* label)
+    {
+        return label->palette().color(QPalette::WindowText);
+    }
+
+    void Draw(const QString& tableText)
+    {
+        form_->Edit1->setFocus();
+        form_->Edit1->selectAll();
+        QTest::keyClicks(form_->Edit1, tableText);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    }
+
+    void Answer(int table, const QList<int>& wrongRows = {})
+    {
+        for (std::size_t row = 0; row < RowCount; ++row) {
+            const int right = static_cast<int>(row + 1) * table;
+            form_->AnswerFields[row]->setText(
+                QString::number(wrongRows.contains(static_cast<int>(row)) ? right + 1 : right));
+        }
+    }
+
+    void Check() { QTest::mouseClick(form_->Button2, Qt::LeftButton); }
+
+private slots:
+    void init()
+    {
+        QApplication::setApplicationName(QStringLiteral("tabrelles"));
+        form_ = std::make_unique<TForm1>(
+            TDrill([this] { return now_; }, std::make_unique<TScriptedRandom>()));
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void cleanup() { form_.reset(); }
+
+    void layoutIsAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("visibleAtStart");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("Edit1") << "Edit1" << QRect(384, 40, 49, 30) << 19 << true << true << "0";
+        QTest::newRow("Button1") << "Button1" << QRect(72, 72, 177, 41) << 16 << true << true
+                                 << "Tirage au sort";
+        QTest::newRow("Label23") << "Label23" << QRect(12, 80, 421, 27) << 19 << true << false
+                                 << "";
+        QTest::newRow("Button2") << "Button2" << QRect(64, 608, 177, 41) << 16 << true << false
+                                 << "Vérifier";
+        QTest::newRow("Label24") << "Label24" << QRect(12, 615, 421, 27) << 19 << true << false
+                                 << "";
+        QTest::newRow("Label25") << "Label25" << QRect(12, 656, 421, 27) << 19 << true << false
+                                 << "";
+        QTest::newRow("Button3") << "Button3" << QRect(64, 696, 177, 41) << 16 << true << false
+                                 << "Recommencer";
+        QTest::newRow("BitBtn1") << "BitBtn1" << QRect(336, 696, 97, 41) << 16 << true << true
+                                 << "Quitter";
+        const QStringList questions{"Label2", "Label3", "Label4",  "Label5",  "Label6",  "Label7",
+                                    "Label8", "Label9", "Label10", "Label11", "Label26", "Label28"};
+        const QStringList fields{"Edit2", "Edit3", "Edit4",  "Edit5",  "Edit6",  "Edit7",
+                                 "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"};
+        const QStringList verdicts{"Label13", "Label14", "Label15", "Label16",
+                                   "Label17", "Label18", "Label19", "Label20",
+                                   "Label21", "Label22", "Label27", "Label29"};
+        for (int row = 0; row < 12; ++row) {
+            const int top = 128 + 40 * row;
+            QTest::addRow("row %d question", row + 1)
+                << questions[row] << QRect(12, top, 75, 27) << 19 << true << false << "";
+            QTest::addRow("row %d answer", row + 1)
+                << fields[row] << QRect(104, top - 5, 49, 30) << 19 << true << false << "";
+            QTest::addRow("row %d verdict", row + 1)
+                << verdicts[row] << QRect(164, top, 221, 27) << 19 << true << false << "";
+        }
+    }
+
+    void layoutIsAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        QFETCH(bool, visibleAtStart);
+        QFETCH(QString, text);
+
+        const std::map<QString, QWidget*> controls = ControlsByName();
+        QWidget* control = controls.at(name);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(control->font().pixelSize(), pixelSize);
+        QCOMPARE(control->font().bold(), bold);
+        QCOMPARE(control->isVisible(), visibleAtStart);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+            QVERIFY(label->autoFillBackground());
+            QCOMPARE(label->palette().color(QPalette::Window), clCream);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            QCOMPARE(edit->text(), text);
+            QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
+        } else {
+            QCOMPARE(qobject_cast<QPushButton*>(control)->text(), text);
+        }
+    }
+
+    void rowArraysFollowTheNamedControls()
+    {
+        const std::map<QString, QWidget*> controls = ControlsByName();
+        QCOMPARE(controls.size(), std::size_t{46});
+        QCOMPARE(
+            std::set<QWidget*>(form_->QuestionLabels.begin(), form_->QuestionLabels.end()).size(),
+            RowCount);
+        QCOMPARE(form_->QuestionLabels[10], controls.at("Label26"));
+        QCOMPARE(form_->AnswerFields[10], controls.at("Edit12"));
+        QCOMPARE(form_->VerdictLabels[10], controls.at("Label27"));
+        QCOMPARE(form_->QuestionLabels[11], controls.at("Label28"));
+        QCOMPARE(form_->AnswerFields[11], controls.at("Edit13"));
+        QCOMPARE(form_->VerdictLabels[11], controls.at("Label29"));
+    }
+
+    void headingAndInstructionSizeThemselvesToTheirText()
+    {
+        QCOMPARE(form_->Label1->text(), QStringLiteral("Entraînements aux Tabrelles"));
+        QCOMPARE(form_->Label1->pos(), QPoint(96, 8));
+        QCOMPARE(form_->Label1->size(), form_->Label1->sizeHint());
+        QCOMPARE(form_->Label1->font().pixelSize(), 19);
+        QVERIFY(form_->Label1->font().bold());
+        QCOMPARE(form_->Label12->text(),
+                 QStringLiteral("Donne ici le chiffre du Livret que tu désires entraîner"));
+        QCOMPARE(form_->Label12->pos(), QPoint(16, 48));
+        QCOMPARE(form_->Label12->font().pixelSize(), 16);
+        QVERIFY(!form_->Label12->font().bold());
+
+        Draw("7");
+        QCOMPARE(form_->Label12->pos(), QPoint(16, 48));
+        QCOMPARE(form_->Label12->size(), form_->Label12->sizeHint());
+    }
+
+    void windowIsCreamAndTitled()
+    {
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Entraînements aux Tabrelles"));
+        QCOMPARE(form_->size(), QSize(451, 778));
+        QCOMPARE(form_->palette().color(QPalette::Window), clCream);
+        QCOMPARE(form_->Edit1->palette().color(QPalette::Text), clBlack);
+        QVERIFY(!form_->BitBtn1->icon().isNull());
+        QCOMPARE(form_->BitBtn1->iconSize(), QSize(18, 18));
+    }
+
+    void startsWithTheZeroSelectedInTheTableField()
+    {
+        QCOMPARE(Stage(), QStringLiteral("Input"));
+        QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+        QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("7"));
+    }
+
+    void tabVisitsOnlyVisibleControlsInOrder()
+    {
+        auto tabCycle = [] {
+            QList<QWidget*> visited{QApplication::focusWidget()};
+            for (int i = 0; i < 20; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                if (QApplication::focusWidget() == visited.front()) {
+                    break;
+                }
+                visited.append(QApplication::focusWidget());
+            }
+            return visited;
+        };
+        QCOMPARE(tabCycle(), (QList<QWidget*>{form_->Edit1, form_->Button1, form_->BitBtn1}));
+
+        Draw("7");
+        QList<QWidget*> drill(form_->AnswerFields.begin(), form_->AnswerFields.end());
+        drill << form_->Button2 << form_->BitBtn1;
+        QCOMPARE(tabCycle(), drill);
+    }
+
+    void tabbingIntoAFieldSelectsItsAnswerButAClickDoesNot()
+    {
+        Draw("7");
+        form_->Edit3->setText(QStringLiteral("14"));
+        QTest::keyClick(form_->Edit2, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form_->Edit3);
+        QCOMPARE(form_->Edit3->selectedText(), QStringLiteral("14"));
+        QTest::keyClicks(form_->Edit3, "21");
+        QCOMPARE(form_->Edit3->text(), QStringLiteral("21"));
+
+        QTest::mouseClick(form_->Edit4, Qt::LeftButton);
+        QTest::mouseClick(form_->Edit3, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form_->Edit3);
+        QVERIFY(!form_->Edit3->hasSelectedText());
+    }
+
+    void rejectedTableNumberIsShownInRedAndSelectedForRetyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("twenty-five") << "25";
+        QTest::newRow("minus one") << "-1";
+        QTest::newRow("all ones in hex") << "$FFFFFFFF";
+    }
+
+    void rejectedTableNumberIsShownInRedAndSelectedForRetyping()
+    {
+        QFETCH(QString, typed);
+        Draw(typed);
+        QCOMPARE(Stage(), QStringLiteral("Input"));
+        QVERIFY(form_->Label24->isVisible());
+        QCOMPARE(form_->Label24->text(), QStringLiteral("Tu dois donner un nombre entre 1 et 24"));
+        QCOMPARE(TextColour(form_->Label24), clRed);
+        QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+        QCOMPARE(form_->Edit1->selectedText(), typed);
+
+        Draw("6");
+        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        QVERIFY(!form_->Label24->isVisible());
+        QCOMPARE(form_->DrillState().Table, 6);
+    }
+
+    void acceptedDrawShowsPromptQuestionsAndFocusesTheFirstAnswer()
+    {
+        Draw(" 06");
+        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        QCOMPARE(form_->Label12->text(),
+                 QStringLiteral("Donne les réponses aux questions sur le livret de 6"));
+        for (std::size_t row = 0; row < RowCount; ++row) {
+            QCOMPARE(form_->QuestionLabels[row]->text(), QString("%1 x 6").arg(row + 1));
+            QVERIFY(form_->AnswerFields[row]->text().isEmpty());
+        }
+        QVERIFY(!form_->VerdictLabels[0]->isVisible());
+        QVERIFY(!form_->Label23->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form_->Edit2);
+    }
+
+    void checkJudgesEachRowInGreenOrRedAndScoresInBlue()
+    {
+        Draw("7");
+        Answer(7, {2, 11});
+        Check();
+        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        for (std::size_t row = 0; row < RowCount; ++row) {
+            const bool right = row != 2 && row != 11;
+            QCOMPARE(form_->VerdictLabels[row]->text(),
+                     right ? QStringLiteral("Réponse juste") : QStringLiteral("Réponse fausse"));
+            QCOMPARE(TextColour(form_->VerdictLabels[row]), right ? clGreen : clRed);
+        }
+        QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 10 réponse justes !"));
+        QCOMPARE(TextColour(form_->Label23), clBlue);
+        QVERIFY(form_->Button2->isVisible());
+    }
+
+    void allRightShowsTimeAndAttemptsAndOffersRestart()
+    {
+        Draw("9");
+        Answer(9, {0});
+        Check();
+        now_ += 59'900'000;
+        Answer(9);
+        Check();
+
+        QCOMPARE(Stage(), QStringLiteral("Done"));
+        QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
+        QCOMPARE(form_->Label24->text(),
+                 QStringLiteral("Tu as mis 59 secondes pour faire tout juste!"));
+        QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 2 essais!"));
+        QCOMPARE(TextColour(form_->Label24), clBlue);
+        QCOMPARE(TextColour(form_->Label25), clBlue);
+        QCOMPARE(QApplication::focusWidget(), form_->Button3);
+        QVERIFY(form_->Edit2->isEnabled() && !form_->Edit2->isReadOnly());
+    }
+
+    void restartReturnsToTheTableChoiceAndANewDrawStartsClean()
+    {
+        Draw("4");
+        Answer(4);
+        Check();
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+
+        QCOMPARE(Stage(), QStringLiteral("Input"));
+        QCOMPARE(form_->Label12->text(),
+                 QStringLiteral("Donne ici le chiffre du Livret que tu désires entraîner"));
+        QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+        QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("0"));
+
+        Draw("5");
+        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        QVERIFY(form_->Edit2->text().isEmpty());
+        Answer(5);
+        Check();
+        QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
+    }
+
+    void unreadableTableNumberIsReportedAndTheWindowStaysInInput()
+    {
+        Draw("0"); // leaves the range message shown
+        TBoxAnswerer answerer;
+        Draw("abc");
+
+        QVERIFY(answerer.shown);
+        QCOMPARE(answerer.shown->title, QStringLiteral("tabrelles"));
+        QCOMPARE(answerer.shown->text, Conversion("abc"));
+        QCOMPARE(answerer.shown->icon, QMessageBox::Critical);
+        QCOMPARE(answerer.shown->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(Stage(), QStringLiteral("Input"));
+        QVERIFY(!form_->Label24->isVisible());
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("abc"));
+        QTRY_COMPARE(QApplication::focusWidget(), form_->Button1);
+    }
+
+    void unreadableAnswerKeepsTheVerdictsAboveIt()
+    {
+        Draw("7");
+        Answer(7, {0});
+        Check();
+        Answer(7);
+        form_->Edit6->clear(); // row 5
+        form_->Edit9->setText(QStringLiteral("0"));
+        TBoxAnswerer answerer;
+        Check();
+
+        QVERIFY(answerer.shown);
+        QCOMPARE(answerer.shown->text, Conversion(""));
+        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        QCOMPARE(TextColour(form_->Label13), clGreen); // row 1 judged again, now right
+        for (std::size_t row = 4; row < RowCount; ++row) {
+            QCOMPARE(TextColour(form_->VerdictLabels[row]), clGreen); // as the first check left it
+        }
+        QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 11 réponse justes !"));
+        QCOMPARE(form_->DrillState().Attempts, 2);
+        QTRY_COMPARE(QApplication::focusWidget(), form_->Button2);
+
+        form_->Edit6->setText(QStringLiteral("35"));
+        form_->Edit9->setText(QStringLiteral("56"));
+        Check();
+        QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 3 essais!"));
+    }
+
+    void unreadableAnswerAfterAFreshDrawLeavesLaterRowsAndScoreEmpty()
+    {
+        Draw("7");
+        Answer(7);
+        form_->Edit6->clear();
+        TBoxAnswerer answerer;
+        Check();
+        QVERIFY(answerer.shown);
+        for (std::size_t row = 0; row < RowCount; ++row) {
+            QCOMPARE(form_->VerdictLabels[row]->text().isEmpty(), row >= 4);
+            QVERIFY(form_->VerdictLabels[row]->isVisible());
+        }
+        QVERIFY(form_->Label23->isVisible());
+        QVERIFY(form_->Label23->text().isEmpty());
+    }
+
+    void typedMarkupIsQuotedAsTyped()
+    {
+        TBoxAnswerer answerer;
+        Draw("<b>7</b>");
+        QVERIFY(answerer.shown);
+        QCOMPARE(answerer.shown->text, Conversion("<b>7</b>"));
+    }
+
+    void enterPressesAFocusedButtonButNothingInAField()
+    {
+        form_->Edit1->setText(QStringLiteral("3"));
+        QTest::keyClick(form_->Edit1, Qt::Key_Return);
+        QTest::keyClick(form_->Edit1, Qt::Key_Escape);
+        QCOMPARE(Stage(), QStringLiteral("Input"));
+
+        form_->Button1->setFocus();
+        QTest::keyClick(form_->Button1, Qt::Key_Enter);
+        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        Answer(3);
+        form_->Button2->setFocus();
+        QTest::keyClick(form_->Button2, Qt::Key_Space);
+        QCOMPARE(Stage(), QStringLiteral("Done"));
+    }
+
+    void noButtonIsDefault()
+    {
+        for (QPushButton* button :
+             {form_->Button1, form_->Button2, form_->Button3, form_->BitBtn1}) {
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+        }
+    }
+
+    void fixedLabelsKeepTheirSizeAndCutLongText()
+    {
+        Draw("1");
+        now_ += 9'000'000'000'000'000;
+        Answer(1);
+        Check();
+        QCOMPARE(form_->Label24->text(),
+                 QStringLiteral("Tu as mis 9000000000 secondes pour faire tout juste!"));
+        QCOMPARE(form_->Label24->geometry(), QRect(12, 615, 421, 27));
+        QVERIFY(form_->Label24->sizeHint().width() > 421);
+    }
+
+    void aSmallWindowScrollsTheFocusIntoView()
+    {
+        form_->resize(300, 250);
+        auto* area = form_->findChild<QScrollArea*>();
+        QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+        QVERIFY(area->horizontalScrollBar()->isVisible());
+
+        Draw("2");
+        for (int i = 0; i < 11; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), form_->Edit13);
+        auto inView = [area](QWidget* w) {
+            const QRect box(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            return area->viewport()->rect().contains(box);
+        };
+        QVERIFY(inView(form_->Edit13));
+
+        Answer(2);
+        form_->Edit2->setFocus(); // scrolls back up, away from the buttons
+        QVERIFY(!inView(form_->Button2));
+        QTest::keyClick(form_->Edit2, Qt::Key_Backtab); // wraps to "Quitter"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form_->Button2);
+        QTest::keyClick(form_->Button2, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), form_->Button3);
+        QVERIFY(inView(form_->Button3));
+    }
+
+    void quitClosesTheWindowAndEndsTheLoopWithExitCodeZero()
+    {
+        Draw("7");
+        QTimer::singleShot(0, form_->BitBtn1,
+                           [this] { QTest::mouseClick(form_->BitBtn1, Qt::LeftButton); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!form_->isVisible());
+    }
+
+private:
+    // Every control by its name, straight from the window's members.
+    std::map<QString, QWidget*> ControlsByName() const
+    {
+        const TForm1& f = *form_;
+#define CONTROL(name)                                                                              \
+    {                                                                                              \
+        QStringLiteral(#name), f.name                                                              \
+    }
+        return {CONTROL(Label1),  CONTROL(Label2),  CONTROL(Label3),  CONTROL(Label4),
+                CONTROL(Label5),  CONTROL(Label6),  CONTROL(Label7),  CONTROL(Label8),
+                CONTROL(Label9),  CONTROL(Label10), CONTROL(Label11), CONTROL(Label12),
+                CONTROL(Edit1),   CONTROL(Button1), CONTROL(Edit2),   CONTROL(Edit3),
+                CONTROL(Edit4),   CONTROL(Edit5),   CONTROL(Edit6),   CONTROL(Edit7),
+                CONTROL(Edit8),   CONTROL(Edit9),   CONTROL(Edit10),  CONTROL(Edit11),
+                CONTROL(Label13), CONTROL(Label14), CONTROL(Label15), CONTROL(Label16),
+                CONTROL(Label17), CONTROL(Label18), CONTROL(Label19), CONTROL(Label20),
+                CONTROL(Label21), CONTROL(Label22), CONTROL(Button2), CONTROL(Label23),
+                CONTROL(BitBtn1), CONTROL(Button3), CONTROL(Label24), CONTROL(Label25),
+                CONTROL(Label26), CONTROL(Label27), CONTROL(Edit12),  CONTROL(Label28),
+                CONTROL(Label29), CONTROL(Edit13)};
+#undef CONTROL
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "WindowTest.moc"
