@@ -1,0 +1,1147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Random keys, clicks and texts into the real window, with the window's consistency checked after
+// every one of them. A run replays exactly from its seed.
+//
+//   TABRELLES_MONKEY_SEED    the seed (a fixed one by default)
+//   TABRELLES_MONKEY_EVENTS  how many events (a few thousand by default)
+#include "drill/DrillOperations.h"
+#include "drill/TextToInteger.h"
+#include "window/Button.h"
+#include "window/Colours.h"
+#include "window/Edit.h"
+#include "window/Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+using TEngine = std::mt19937_64;
+
+constexpr std::uint64_t DefaultSeed = 20240611;
+constexpr std::uint64_t DefaultEvents = 3000;
+// A child who gets a box quoting a text this long clears the field that held it next.
+constexpr qsizetype HugeText = 10'000;
+constexpr qsizetype OneMegabyte = 1 << 20;
+constexpr std::size_t LoggedEvents = 15;
+constexpr std::int64_t MicrosPerSecond = 1'000'000;
+
+std::uint64_t EnvNumber(const char* name, std::uint64_t fallback)
+{
+    const QByteArray value = qgetenv(name);
+    if (value.isEmpty()) {
+        return fallback;
+    }
+    bool ok = false;
+    const std::uint64_t number = value.toULongLong(&ok);
+    if (!ok) {
+        qFatal("%s must be a whole number, not \"%s\"", name, value.constData());
+    }
+    return number;
+}
+
+// The draw's random source follows the seed, so that a run replays exactly.
+class TSeededRandom final : public TRandom {
+public:
+    explicit TSeededRandom(std::uint64_t seed)
+        : engine_(seed)
+    {}
+
+    void Randomize() override {}
+
+    std::int32_t Random(std::int32_t range) override
+    {
+        return std::uniform_int_distribution<std::int32_t>(0, range - 1)(engine_);
+    }
+
+private:
+    TEngine engine_;
+};
+
+const QString Instruction =
+    QStringLiteral("Donne ici le chiffre du Livret que tu désires entraîner");
+const QString RangeMessage = QStringLiteral("Tu dois donner un nombre entre 1 et 24");
+const QString RightVerdict = QStringLiteral("Réponse juste");
+const QString WrongVerdict = QStringLiteral("Réponse fausse");
+
+QString Prompt(std::int32_t table)
+{
+    return QStringLiteral("Donne les réponses aux questions sur le livret de %1").arg(table);
+}
+
+QString Question(std::int32_t multiplier, std::int32_t table)
+{
+    return QStringLiteral("%1 x %2").arg(multiplier).arg(table);
+}
+
+QString Score(std::int32_t correct)
+{
+    return QStringLiteral("Tu as donné %1 réponse justes !").arg(correct);
+}
+
+QString TimeLine(std::int64_t seconds)
+{
+    return QStringLiteral("Tu as mis %1 secondes pour faire tout juste!").arg(seconds);
+}
+
+QString AttemptsLine(std::int32_t attempts)
+{
+    return QStringLiteral("Et il t'a fallu %1 essais!").arg(attempts);
+}
+
+// What the error box says about a text that is not an integer.
+QString ConversionReport(const QString& text)
+{
+    return "'" + text + QStringLiteral("' n'est pas une valeur entière correcte.");
+}
+
+std::optional<std::int32_t> Readable(const QString& text)
+{
+    try {
+        return TextToInteger(text.toStdString());
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+// A text fit for a failure message: control characters spelt out, long texts shortened.
+QString Shown(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text.left(40)) {
+        if (c.category() == QChar::Other_Control) {
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    if (text.size() > 40) {
+        shown += QStringLiteral("... (%1 characters)").arg(text.size());
+    }
+    return '"' + shown + '"';
+}
+
+QColor TextColour(const QWidget* control)
+{
+    return control->palette().color(control->foregroundRole());
+}
+
+QString TextOf(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->text();
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
+        return field->text();
+    }
+    return qobject_cast<const QAbstractButton*>(control)->text();
+}
+
+bool SameDrill(const TDrillState& a, const TDrillState& b)
+{
+    return a.Attempts == b.Attempts && a.Table == b.Table && a.Correct == b.Correct &&
+           a.Answers == b.Answers && a.Multipliers == b.Multipliers &&
+           a.StartMicros == b.StartMicros && a.ElapsedMicros == b.ElapsedMicros &&
+           a.ElapsedSeconds == b.ElapsedSeconds;
+}
+
+struct TControl {
+    QString Name;
+    QWidget* Widget;
+};
+
+struct TLook {
+    bool Visible = false;
+    QString Text;
+    QColor Colour;
+
+    bool operator==(const TLook&) const = default;
+};
+
+// Everything the user can see of the window, and the drill behind it.
+struct TSnapshot {
+    std::vector<TLook> Looks;
+    QWidget* Focus = nullptr;
+    bool WindowShown = false;
+    TDrillState Drill;
+};
+
+enum class EStage { Input, Drill, Checked, Done };
+
+const char* StageName(EStage stage)
+{
+    switch (stage) {
+    case EStage::Input:
+        return "Input";
+    case EStage::Drill:
+        return "Drill";
+    case EStage::Checked:
+        return "Drill after a check";
+    case EStage::Done:
+        return "Done";
+    }
+    return "?";
+}
+
+// Answers every modal box as the child would, by its OK button or by Enter, and keeps what
+// each one showed. Armed around each event only.
+class TBoxAnswerer {
+public:
+    explicit TBoxAnswerer(TEngine& engine)
+        : engine_(engine)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Answer(); });
+    }
+
+    void Arm()
+    {
+        Shown.clear();
+        Problems.clear();
+        timer_.start(0);
+    }
+
+    void Disarm() { timer_.stop(); }
+
+    QStringList Shown;
+    QStringList Problems;
+
+private:
+    void Answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        if (box == answered_) {
+            // The answer did not close it: no child could get past this box.
+            Problems += QStringLiteral("the box stayed open after it was answered");
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        answered_ = box;
+        Shown += box->text();
+        if (box->windowTitle() != QApplication::applicationName() ||
+            box->icon() != QMessageBox::Critical ||
+            box->standardButtons() != QMessageBox::StandardButtons(QMessageBox::Ok)) {
+            Problems += QStringLiteral("the box is not an error box with OK and the title \"%1\"")
+                            .arg(QApplication::applicationName());
+        }
+        if (std::bernoulli_distribution(0.5)(engine_)) {
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                              ok->mapTo(box, ok->rect().center()));
+        } else {
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        }
+    }
+
+    TEngine& engine_;
+    QTimer timer_;
+    QPointer<QMessageBox> answered_;
+};
+
+class TMonkey {
+public:
+    TMonkey(std::uint64_t seed)
+        : seed_(seed)
+        , engine_(seed)
+        , answerer_(engine_)
+        , form_(TDrill([this] { return now_; }, std::make_unique<TSeededRandom>(seed ^ 0x5eed)))
+    {
+        const TForm1& f = form_;
+        controls_ = {{"Label1", f.Label1},   {"Label2", f.Label2},   {"Label3", f.Label3},
+                     {"Label4", f.Label4},   {"Label5", f.Label5},   {"Label6", f.Label6},
+                     {"Label7", f.Label7},   {"Label8", f.Label8},   {"Label9", f.Label9},
+                     {"Label10", f.Label10}, {"Label11", f.Label11}, {"Label12", f.Label12},
+                     {"Edit1", f.Edit1},     {"Button1", f.Button1}, {"Edit2", f.Edit2},
+                     {"Edit3", f.Edit3},     {"Edit4", f.Edit4},     {"Edit5", f.Edit5},
+                     {"Edit6", f.Edit6},     {"Edit7", f.Edit7},     {"Edit8", f.Edit8},
+                     {"Edit9", f.Edit9},     {"Edit10", f.Edit10},   {"Edit11", f.Edit11},
+                     {"Label13", f.Label13}, {"Label14", f.Label14}, {"Label15", f.Label15},
+                     {"Label16", f.Label16}, {"Label17", f.Label17}, {"Label18", f.Label18},
+                     {"Label19", f.Label19}, {"Label20", f.Label20}, {"Label21", f.Label21},
+                     {"Label22", f.Label22}, {"Button2", f.Button2}, {"Label23", f.Label23},
+                     {"BitBtn1", f.BitBtn1}, {"Button3", f.Button3}, {"Label24", f.Label24},
+                     {"Label25", f.Label25}, {"Label26", f.Label26}, {"Label27", f.Label27},
+                     {"Edit12", f.Edit12},   {"Label28", f.Label28}, {"Label29", f.Label29},
+                     {"Edit13", f.Edit13}};
+        for (const TControl& control : controls_) {
+            names_[control.Widget] = control.Name;
+        }
+        for (auto* button : {f.Button1, f.Button2, f.Button3, f.BitBtn1}) {
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [this, button] { ++clicks_[button]; });
+        }
+        BuildStages();
+    }
+
+    // Starts the window as the program does; false if it never became the active window.
+    bool Show()
+    {
+        form_.show();
+        return Activate();
+    }
+
+    // Runs `events` events; returns the first inconsistency found, or nothing.
+    QString Run(std::uint64_t events)
+    {
+        CheckWindow();
+        for (event_ = 1; event_ <= events && failure_.isEmpty(); ++event_) {
+            Step();
+        }
+        return failure_;
+    }
+
+    QString Statistics() const
+    {
+        QStringList parts;
+        for (const auto& [what, count] : statistics_) {
+            parts += QStringLiteral("%1 %2").arg(what).arg(count);
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+
+private:
+    void BuildStages()
+    {
+        const TForm1& f = form_;
+        const std::set<QWidget*> always{f.Label1, f.Label12, f.BitBtn1};
+        std::set<QWidget*> input = always;
+        input.insert({f.Edit1, f.Button1});
+        std::set<QWidget*> rejected = input;
+        rejected.insert(f.Label24);
+        std::set<QWidget*> drill = always;
+        drill.insert(f.QuestionLabels.begin(), f.QuestionLabels.end());
+        drill.insert(f.AnswerFields.begin(), f.AnswerFields.end());
+        std::set<QWidget*> done = drill;
+        drill.insert(f.Button2);
+        std::set<QWidget*> checked = drill;
+        checked.insert(f.VerdictLabels.begin(), f.VerdictLabels.end());
+        checked.insert(f.Label23);
+        done.insert(f.VerdictLabels.begin(), f.VerdictLabels.end());
+        done.insert({f.Label23, f.Label24, f.Label25, f.Button3});
+        stages_ = {{EStage::Input, input},
+                   {EStage::Input, rejected},
+                   {EStage::Drill, drill},
+                   {EStage::Checked, checked},
+                   {EStage::Done, done}};
+    }
+
+    bool Activate()
+    {
+        form_.activateWindow();
+        return QTest::qWaitForWindowActive(&form_);
+    }
+
+    template <typename T> T Uniform(T low, T high)
+    {
+        return std::uniform_int_distribution<T>(low, high)(engine_);
+    }
+
+    bool Chance(double p) { return std::bernoulli_distribution(p)(engine_); }
+
+    template <typename T> const T& Pick(const std::vector<T>& items)
+    {
+        return items[Uniform<std::size_t>(0, items.size() - 1)];
+    }
+
+    void Expect(bool ok, const QString& what)
+    {
+        if (!ok && failure_.isEmpty()) {
+            QStringList lines{QStringLiteral("seed %1, event %2 (%3): %4")
+                                  .arg(seed_)
+                                  .arg(event_)
+                                  .arg(log_.empty() ? QStringLiteral("start") : log_.back(), what)};
+            lines += QStringLiteral("replay: TABRELLES_MONKEY_SEED=%1 TABRELLES_MONKEY_EVENTS=%2")
+                         .arg(seed_)
+                         .arg(event_);
+            lines += QStringLiteral("last events:");
+            for (const QString& entry : log_) {
+                lines += "  " + entry;
+            }
+            failure_ = lines.join('\n');
+        }
+    }
+
+    QString Name(const QWidget* control) const
+    {
+        const auto found = names_.find(const_cast<QWidget*>(control));
+        return found == names_.end() ? QStringLiteral("(none)") : found->second;
+    }
+
+    TSnapshot Snapshot() const
+    {
+        TSnapshot snapshot;
+        for (const TControl& control : controls_) {
+            snapshot.Looks.push_back({control.Widget->isVisibleTo(&form_), TextOf(control.Widget),
+                                      TextColour(control.Widget)});
+        }
+        snapshot.Focus = form_.focusWidget();
+        snapshot.WindowShown = form_.isVisible();
+        snapshot.Drill = form_.DrillState();
+        return snapshot;
+    }
+
+    // --- events ---------------------------------------------------------------------------
+
+    void Step()
+    {
+        now_ += Chance(0.05) ? Uniform<std::int64_t>(0, 1'000'000'000'000)
+                             : Uniform<std::int64_t>(0, 3 * MicrosPerSecond);
+        before_ = Snapshot();
+        clicks_.clear();
+        clickedControl_ = nullptr;
+        controlUnderClick_ = nullptr;
+        typedInto_ = nullptr;
+
+        answerer_.Arm();
+        if (pendingClear_ != nullptr) {
+            ClearHugeText();
+        } else {
+            RandomEvent();
+        }
+        answerer_.Disarm();
+        while (log_.size() > LoggedEvents) {
+            log_.pop_front();
+        }
+
+        CheckEvent();
+        CheckWindow();
+        if (!form_.isVisible()) {
+            form_.show();
+        }
+        if (QApplication::activeWindow() != &form_) {
+            Expect(Activate(), QStringLiteral("the window could not be activated again"));
+        }
+    }
+
+    void Log(const QString& what)
+    {
+        log_.push_back(QStringLiteral("#%1 %2").arg(event_).arg(what));
+        ++statistics_[what.section(' ', 0, 0)];
+    }
+
+    void RandomEvent()
+    {
+        const double dice = std::uniform_real_distribution<double>(0, 1)(engine_);
+        if (dice < 0.30) {
+            PressKey();
+        } else if (dice < 0.45) {
+            ClickVisibleButton();
+        } else if (dice < 0.60) {
+            ClickAnyControl();
+        } else if (dice < 0.93) {
+            EnterText();
+        } else {
+            AnswerEveryRow();
+        }
+    }
+
+    void PressKey()
+    {
+        struct TKey {
+            Qt::Key Key;
+            Qt::KeyboardModifiers Modifiers;
+            QString Text;
+        };
+        std::vector<TKey> keys{{Qt::Key_Tab, Qt::NoModifier, {}},
+                               {Qt::Key_Backtab, Qt::ShiftModifier, {}},
+                               {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")},
+                               {Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r")},
+                               {Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")},
+                               {Qt::Key_Backspace, Qt::NoModifier, {}},
+                               {Qt::Key_Escape, Qt::NoModifier, {}}};
+        const int digit = Uniform(0, 9);
+        keys.push_back({Qt::Key(Qt::Key_0 + digit), Qt::NoModifier, QString::number(digit)});
+        const int letter = Uniform(0, 25);
+        const bool upper = Chance(0.3);
+        keys.push_back({Qt::Key(Qt::Key_A + letter), upper ? Qt::ShiftModifier : Qt::NoModifier,
+                        QChar((upper ? 'A' : 'a') + letter)});
+        // Digits and letters come up as often as all the other keys together.
+        const TKey& key = Chance(0.5) ? keys[keys.size() - 1 - Uniform(0, 1)] : Pick(keys);
+        Log(QStringLiteral("key %1 on %2")
+                .arg(QKeySequence(key.Key | key.Modifiers).toString(), Name(before_.Focus)));
+        QTest::sendKeyEvent(QTest::Click, form_.windowHandle(), key.Key, key.Text, key.Modifiers);
+    }
+
+    void ClickAt(QWidget* control, QPoint inControl)
+    {
+        const QPoint inWindow = control->mapTo(&form_, inControl);
+        clickedControl_ = control;
+        controlUnderClick_ = form_.childAt(inWindow);
+        QTest::mouseClick(form_.windowHandle(), Qt::LeftButton, {}, inWindow);
+    }
+
+    void ClickVisibleButton()
+    {
+        std::vector<QWidget*> shown;
+        for (TButton* button : {form_.Button1, form_.Button2, form_.Button3, form_.BitBtn1}) {
+            if (button->isVisibleTo(&form_)) {
+                shown.push_back(button);
+            }
+        }
+        // Quitting is rare, or the monkey would mostly watch the window close.
+        if (shown.size() > 1 && shown.back() == form_.BitBtn1 && !Chance(0.05)) {
+            shown.pop_back();
+        }
+        QWidget* button = Pick(shown);
+        Log(QStringLiteral("click %1").arg(Name(button)));
+        ClickAt(button, button->rect().center());
+    }
+
+    void ClickAnyControl()
+    {
+        const TControl* control = &Pick(controls_);
+        while (control->Widget == form_.BitBtn1 && !Chance(0.05)) {
+            control = &Pick(controls_);
+        }
+        const QRect area = control->Widget->rect().adjusted(1, 1, -1, -1);
+        const QPoint point(Uniform(area.left(), area.right()), Uniform(area.top(), area.bottom()));
+        Log(QStringLiteral("click %1%2 at %3,%4")
+                .arg(control->Name,
+                     control->Widget->isVisibleTo(&form_) ? QString() : QStringLiteral(" (hidden)"))
+                .arg(point.x())
+                .arg(point.y()));
+        ClickAt(control->Widget, point);
+    }
+
+    TEdit* FocusedField() const { return qobject_cast<TEdit*>(form_.focusWidget()); }
+
+    std::vector<TEdit*> VisibleFields() const
+    {
+        std::vector<TEdit*> fields;
+        if (form_.Edit1->isVisibleTo(&form_)) {
+            fields.push_back(form_.Edit1);
+        }
+        for (TEdit* field : form_.AnswerFields) {
+            if (field->isVisibleTo(&form_)) {
+                fields.push_back(field);
+            }
+        }
+        return fields;
+    }
+
+    QString RandomText()
+    {
+        static const std::vector<QString> bounds{
+            QStringLiteral("2147483647"),
+            QStringLiteral("-2147483648"),
+            QStringLiteral("2147483648"),
+            QStringLiteral("-2147483649"),
+            QStringLiteral("+2147483647"),
+            QStringLiteral("$FFFFFFFF"),
+            QStringLiteral("$ffffffff"),
+            QStringLiteral("$100000000"),
+            QStringLiteral("$80000000"),
+            QStringLiteral("0x"),
+            QStringLiteral("0X7fffffff"),
+            QStringLiteral("$"),
+            QStringLiteral("x"),
+            QStringLiteral("X15"),
+            QStringLiteral("-$15"),
+            QStringLiteral("+0x15"),
+            QStringLiteral("-"),
+            QStringLiteral("+"),
+            QStringLiteral("00000000000000000000007"),
+        };
+        static const std::vector<QString> spaces{
+            QString(),
+            QStringLiteral(" "),
+            QStringLiteral("     "),
+            QStringLiteral(" 7"),
+            QStringLiteral("7 "),
+            QStringLiteral("- 7"),
+            QStringLiteral("1 2"),
+            QStringLiteral("\u00a07"),
+        };
+        static const std::vector<QString> foreign{
+            QStringLiteral("七"),  QStringLiteral("٣٤"), QStringLiteral("число"),
+            QStringLiteral("שבע"), QStringLiteral("７"), QStringLiteral("Ⅻ"),
+            QStringLiteral("२१"),  QStringLiteral("ß"),  QStringLiteral("réponse"),
+            QStringLiteral("½"),
+        };
+        static const std::vector<QString> emoji{
+            QStringLiteral("😀"),
+            QStringLiteral("7️⃣"),
+            QStringLiteral("👍🏽"),
+            QStringLiteral("🇫🇷"),
+            QStringLiteral("👩‍👧‍👦"),
+            QStringLiteral("2😀1"),
+        };
+        static const std::vector<QString> control{
+            QStringLiteral("\t7"),   QStringLiteral("7\n"),       QStringLiteral("\r"),
+            QStringLiteral("\x01"),  QStringLiteral("\x1b[31m7"), QStringLiteral("\x7f"),
+            QString(QChar(0)) + '7', QStringLiteral("7\u200b"),   QStringLiteral("\u202e12"),
+        };
+        const int kind = Uniform(0, 99);
+        if (kind < 35) {
+            return QString::number(Uniform(-3, 30));
+        }
+        if (kind < 45) {
+            return QString::number(Uniform(0, 300));
+        }
+        if (kind < 60) {
+            return Pick(bounds);
+        }
+        if (kind < 70) {
+            return Pick(spaces);
+        }
+        if (kind < 78) {
+            return Pick(foreign);
+        }
+        if (kind < 85) {
+            return Pick(emoji);
+        }
+        if (kind < 93) {
+            return Pick(control);
+        }
+        if (kind < 99) {
+            static const QStringList pieces =
+                QStringLiteral("0,1,2,3,4,5,6,7,8,9, ,+,-,$,x,X,a,F,é,七,😀").split(',');
+            static const std::vector<QString> alphabet(pieces.begin(), pieces.end());
+            QString text;
+            const int length = Uniform(1, 12);
+            for (int i = 0; i < length; ++i) {
+                text += Pick(alphabet);
+            }
+            return text;
+        }
+        // Ten times in a hundred thousand texts: a whole megabyte of digits.
+        if (Uniform(0, 99) < 10) {
+            return QString(OneMegabyte, QLatin1Char('7'));
+        }
+        return QString(Uniform(100, 5000), QLatin1Char('9'));
+    }
+
+    // The right answer for the row of `field`, if it is an answer field of a drawn table.
+    std::optional<QString> RightAnswer(const TEdit* field) const
+    {
+        const TDrillState& drill = form_.DrillState();
+        const auto row = std::find(form_.AnswerFields.begin(), form_.AnswerFields.end(), field);
+        if (row == form_.AnswerFields.end() || drill.Table < 1) {
+            return std::nullopt;
+        }
+        const auto index = static_cast<std::size_t>(row - form_.AnswerFields.begin());
+        return QString::number(drill.Multipliers[index] * drill.Table);
+    }
+
+    static bool Typeable(const QString& text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c.isPrint() || c.isSurrogate() || c == QChar(0x200d);
+        });
+    }
+
+    // Types `text` key by key, one key per character as the user sees it.
+    void Type(const QString& text)
+    {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        qsizetype start = 0;
+        for (qsizetype end = graphemes.toNextBoundary(); end != -1;
+             end = graphemes.toNextBoundary()) {
+            const QString grapheme = text.mid(start, end - start);
+            start = end;
+            const char16_t first = grapheme.at(0).unicode();
+            const Qt::Key key =
+                first >= 0x20 && first < 0x7f ? QTest::asciiToKey(char(first)) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, form_.windowHandle(), key, grapheme, {});
+        }
+    }
+
+    void SelectAll() { QTest::keyClick(form_.windowHandle(), Qt::Key_A, Qt::ControlModifier); }
+
+    void EnterText()
+    {
+        TEdit* field = FocusedField();
+        if (field == nullptr || !field->isVisibleTo(&form_)) {
+            field = Pick(VisibleFields());
+            ClickAt(field, field->rect().center());
+        }
+        const std::optional<QString> right = RightAnswer(field);
+        const QString text = right && Chance(0.4) ? *right : RandomText();
+        const bool typed = Typeable(text) && text.size() < 100 && Chance(0.5);
+        Log(QStringLiteral("%1 %2 into %3")
+                .arg(typed ? QStringLiteral("type") : QStringLiteral("paste"), Shown(text),
+                     Name(field)));
+        SelectAll();
+        if (typed && text.isEmpty()) {
+            QTest::keyClick(form_.windowHandle(), Qt::Key_Backspace);
+        } else if (typed) {
+            Type(text);
+        } else {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(form_.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        }
+        typedInto_ = field;
+        typedText_ = text;
+    }
+
+    // The quick child: every row answered in turn, rightly most of the time.
+    void AnswerEveryRow()
+    {
+        if (!form_.AnswerFields[0]->isVisibleTo(&form_)) {
+            EnterText();
+            return;
+        }
+        Log(QStringLiteral("answer every row"));
+        for (TEdit* field : form_.AnswerFields) {
+            ClickAt(field, field->rect().center());
+            SelectAll();
+            QString answer = RightAnswer(field).value_or(QString());
+            if (Chance(0.1)) {
+                answer = RandomText().left(8);
+            }
+            if (Typeable(answer)) {
+                Type(answer);
+            }
+        }
+    }
+
+    void ClearHugeText()
+    {
+        TEdit* field = pendingClear_;
+        pendingClear_ = nullptr;
+        Log(QStringLiteral("clear %1").arg(Name(field)));
+        ClickAt(field, field->rect().center());
+        SelectAll();
+        QTest::keyClick(form_.windowHandle(), Qt::Key_Delete);
+        typedInto_ = field;
+        typedText_.clear();
+    }
+
+    // --- checks ---------------------------------------------------------------------------
+
+    std::vector<EStage> Stages() const
+    {
+        std::set<QWidget*> shown;
+        for (const TControl& control : controls_) {
+            if (control.Widget->isVisibleTo(&form_)) {
+                shown.insert(control.Widget);
+            }
+        }
+        std::vector<EStage> matches;
+        for (const auto& [stage, visible] : stages_) {
+            if (visible == shown) {
+                matches.push_back(stage);
+            }
+        }
+        return matches;
+    }
+
+    QString ShownControls() const
+    {
+        QStringList names;
+        for (const TControl& control : controls_) {
+            if (control.Widget->isVisibleTo(&form_)) {
+                names += control.Name;
+            }
+        }
+        return names.join(' ');
+    }
+
+    void ExpectLabel(const QLabel* label, const QString& text, const QColor& colour)
+    {
+        Expect(label->text() == text && TextColour(label) == colour,
+               QStringLiteral("%1 shows %2 in %3, not %4 in %5")
+                   .arg(Name(label), Shown(label->text()), TextColour(label).name(), Shown(text),
+                        colour.name()));
+    }
+
+    void ExpectVerdict(std::size_t row)
+    {
+        const TDrillState& drill = form_.DrillState();
+        const bool right = drill.Answers[row] == drill.Multipliers[row] * drill.Table;
+        ExpectLabel(form_.VerdictLabels[row], right ? RightVerdict : WrongVerdict,
+                    right ? clGreen : clRed);
+    }
+
+    int GreenVerdicts(std::size_t rows) const
+    {
+        return static_cast<int>(
+            std::count_if(form_.VerdictLabels.begin(), form_.VerdictLabels.begin() + rows,
+                          [](const QLabel* label) {
+                              return label->text() == RightVerdict && TextColour(label) == clGreen;
+                          }));
+    }
+
+    // What must hold after any event whatever it was.
+    void CheckWindow()
+    {
+        const std::vector<EStage> stages = Stages();
+        Expect(stages.size() == 1, QStringLiteral("the visible controls match %1 stages: %2")
+                                       .arg(stages.size())
+                                       .arg(ShownControls()));
+        if (stages.size() != 1) {
+            return;
+        }
+        const EStage stage = stages.front();
+        ++statistics_[QStringLiteral("in-%1").arg(StageName(stage)).replace(' ', '-')];
+        const TDrillState& drill = form_.DrillState();
+        Expect(drill.Attempts == checksSinceDraw_,
+               QStringLiteral("Attempts is %1 after %2 checks since the draw")
+                   .arg(drill.Attempts)
+                   .arg(checksSinceDraw_));
+
+        if (stage == EStage::Input) {
+            Expect(form_.Label12->text() == Instruction,
+                   QStringLiteral("Label12 shows %1 while choosing a table")
+                       .arg(Shown(form_.Label12->text())));
+            if (form_.Label24->isVisibleTo(&form_)) {
+                ExpectLabel(form_.Label24, RangeMessage, clRed);
+            }
+            return;
+        }
+
+        auto multipliers = drill.Multipliers;
+        std::sort(multipliers.begin(), multipliers.end());
+        Expect(multipliers == TRowValues{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+               QStringLiteral("the multipliers are no permutation of 1..12"));
+        Expect(drill.Table >= 1 && drill.Table <= 24,
+               QStringLiteral("a drill runs for table %1").arg(drill.Table));
+        Expect(form_.Label12->text() == Prompt(drill.Table),
+               QStringLiteral("Label12 shows %1").arg(Shown(form_.Label12->text())));
+        for (std::size_t row = 0; row < RowCount; ++row) {
+            Expect(form_.QuestionLabels[row]->text() ==
+                       Question(drill.Multipliers[row], drill.Table),
+                   QStringLiteral("row %1 asks %2")
+                       .arg(row + 1)
+                       .arg(Shown(form_.QuestionLabels[row]->text())));
+        }
+
+        if (stage == EStage::Drill) {
+            Expect(!lastCheckStop_, QStringLiteral("the verdicts are hidden after a check"));
+            return;
+        }
+        Expect(lastCheckStop_.has_value(), QStringLiteral("verdicts show before any check"));
+        // A check judges rows in order and stops at the first unreadable one: the rows above it
+        // show this check's verdicts, and only they count in Correct.
+        const std::size_t judged = lastCheckStop_.value_or(RowCount);
+        for (std::size_t row = 0; row < judged; ++row) {
+            ExpectVerdict(row);
+        }
+        Expect(GreenVerdicts(judged) == drill.Correct,
+               QStringLiteral("%1 green verdicts among the %2 rows judged, but Correct is %3")
+                   .arg(GreenVerdicts(judged))
+                   .arg(judged)
+                   .arg(drill.Correct));
+        if (judged == RowCount) {
+            ExpectLabel(form_.Label23, Score(drill.Correct), clBlue);
+        }
+
+        if (stage == EStage::Checked) {
+            Expect(judged < RowCount || drill.Correct < 12,
+                   QStringLiteral("all twelve are right but the drill is not done"));
+            return;
+        }
+        Expect(judged == RowCount && drill.Correct == 12,
+               QStringLiteral("the drill is done with %1 right answers").arg(drill.Correct));
+        Expect(
+            drill.ElapsedSeconds == drill.ElapsedMicros / MicrosPerSecond,
+            QStringLiteral("%1 µs make %2 s").arg(drill.ElapsedMicros).arg(drill.ElapsedSeconds));
+        ExpectLabel(form_.Label24, TimeLine(drill.ElapsedSeconds), clBlue);
+        ExpectLabel(form_.Label25, AttemptsLine(drill.Attempts), clBlue);
+    }
+
+    void ExpectBoxes(const QStringList& expected)
+    {
+        for (const QString& problem : answerer_.Problems) {
+            Expect(false, problem);
+        }
+        QStringList shown;
+        for (const QString& text : answerer_.Shown) {
+            shown += Shown(text);
+        }
+        QStringList wanted;
+        for (const QString& text : expected) {
+            wanted += Shown(text);
+        }
+        Expect(answerer_.Shown == expected, QStringLiteral("error boxes [%1], expected [%2]")
+                                                .arg(shown.join(", "), wanted.join(", ")));
+        for (const QString& text : answerer_.Shown) {
+            ++statistics_[QStringLiteral("box")];
+            if (text.size() > HugeText) {
+                ++statistics_[QStringLiteral("huge-box")];
+            }
+        }
+    }
+
+    void ExpectFocus(const QWidget* control)
+    {
+        Expect(form_.focusWidget() == control, QStringLiteral("the focus is on %1, not %2")
+                                                   .arg(Name(form_.focusWidget()), Name(control)));
+    }
+
+    // Nothing the user sees changed but, perhaps, what a field holds and where the focus is.
+    void ExpectLabelsUnchanged()
+    {
+        const TSnapshot after = Snapshot();
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            const bool field = qobject_cast<TEdit*>(controls_[i].Widget) != nullptr;
+            const TLook& was = before_.Looks[i];
+            const TLook& is = after.Looks[i];
+            Expect(was.Visible == is.Visible && (field || was == is),
+                   QStringLiteral("%1 changed without a button press").arg(controls_[i].Name));
+        }
+        Expect(SameDrill(before_.Drill, after.Drill),
+               QStringLiteral("the drill changed without a button press"));
+    }
+
+    // What must hold after this event given what it was and which button it pressed.
+    void CheckEvent()
+    {
+        int pressed = 0;
+        for (const auto& [button, count] : clicks_) {
+            pressed += count;
+        }
+        Expect(pressed <= 1, QStringLiteral("one event pressed %1 buttons").arg(pressed));
+        if (clickedControl_ != nullptr) {
+            CheckClick();
+        }
+        if (typedInto_ != nullptr) {
+            Expect(typedInto_->text() == typedText_,
+                   QStringLiteral("%1 holds %2 instead of %3")
+                       .arg(Name(typedInto_), Shown(typedInto_->text()), Shown(typedText_)));
+        }
+
+        if (clicks_[form_.Button1] == 1) {
+            AfterDraw();
+        } else if (clicks_[form_.Button2] == 1) {
+            AfterCheck();
+        } else if (clicks_[form_.Button3] == 1) {
+            ExpectBoxes({});
+            ExpectFocus(form_.Edit1);
+            Expect(
+                form_.Edit1->text() == QStringLiteral("0"),
+                QStringLiteral("Edit1 holds %1 after Recommencer").arg(Shown(form_.Edit1->text())));
+            Expect(SameDrill(before_.Drill, form_.DrillState()),
+                   QStringLiteral("Recommencer changed the drill"));
+        } else if (clicks_[form_.BitBtn1] == 1) {
+            ExpectBoxes({});
+            Expect(!form_.isVisible(), QStringLiteral("Quitter left the window open"));
+            ExpectLabelsUnchanged();
+            ++statistics_[QStringLiteral("quit")];
+        } else {
+            ExpectBoxes({});
+            ExpectLabelsUnchanged();
+        }
+    }
+
+    void CheckClick()
+    {
+        const bool hidden = !before_.Looks[IndexOf(clickedControl_)].Visible;
+        if (!hidden) {
+            Expect(controlUnderClick_ == clickedControl_,
+                   QStringLiteral("a click inside %1 lands on %2")
+                       .arg(Name(clickedControl_), Name(controlUnderClick_)));
+            return;
+        }
+        Expect(clicks_[clickedControl_] == 0,
+               QStringLiteral("a click where the hidden %1 lies pressed it")
+                   .arg(Name(clickedControl_)));
+        if (qobject_cast<TEdit*>(controlUnderClick_) == nullptr &&
+            qobject_cast<TButton*>(controlUnderClick_) == nullptr) {
+            const TSnapshot after = Snapshot();
+            Expect(after.Looks == before_.Looks && after.Focus == before_.Focus &&
+                       SameDrill(after.Drill, before_.Drill),
+                   QStringLiteral("a click on the hidden %1 changed the window")
+                       .arg(Name(clickedControl_)));
+        }
+    }
+
+    std::size_t IndexOf(const QWidget* control) const
+    {
+        return static_cast<std::size_t>(
+            std::find_if(controls_.begin(), controls_.end(),
+                         [control](const TControl& c) { return c.Widget == control; }) -
+            controls_.begin());
+    }
+
+    void AfterDraw()
+    {
+        const QString text = before_.Looks[IndexOf(form_.Edit1)].Text;
+        const TDrillState& drill = form_.DrillState();
+        Expect(
+            drill.StartMicros == now_,
+            QStringLiteral("the draw took the time %1, not %2").arg(drill.StartMicros).arg(now_));
+        const std::optional<std::int32_t> table = Readable(text);
+        if (!table) {
+            ++statistics_[QStringLiteral("draw-unreadable")];
+            ExpectBoxes({ConversionReport(text)});
+            ExpectFocus(form_.Button1);
+            Expect(!form_.Label24->isVisibleTo(&form_) && !form_.Label25->isVisibleTo(&form_),
+                   QStringLiteral("a message line shows after an unreadable table number"));
+            Expect(drill.Table == before_.Drill.Table && drill.Attempts == before_.Drill.Attempts &&
+                       drill.Multipliers == before_.Drill.Multipliers,
+                   QStringLiteral("an unreadable table number changed the drill"));
+            NoteHugeText(text, form_.Edit1);
+            return;
+        }
+        ExpectBoxes({});
+        Expect(drill.Table == *table,
+               QStringLiteral("Table is %1 after %2").arg(drill.Table).arg(Shown(text)));
+        if (*table < 1 || *table > 24) {
+            ++statistics_[QStringLiteral("draw-rejected")];
+            Expect(form_.Label24->isVisibleTo(&form_),
+                   QStringLiteral("table %1 was not rejected").arg(*table));
+            Expect(drill.Attempts == before_.Drill.Attempts &&
+                       drill.Multipliers == before_.Drill.Multipliers,
+                   QStringLiteral("a rejected table number changed the drill"));
+            Expect(form_.Edit1->text() == text, QStringLiteral("Edit1 lost the rejected number"));
+            ExpectFocus(form_.Edit1);
+            return;
+        }
+        ++statistics_[QStringLiteral("draw-accepted")];
+        checksSinceDraw_ = 0;
+        lastCheckStop_.reset();
+        Expect(form_.Button2->isVisibleTo(&form_),
+               QStringLiteral("table %1 did not start a drill").arg(*table));
+        for (std::size_t row = 0; row < RowCount; ++row) {
+            Expect(form_.AnswerFields[row]->text().isEmpty() &&
+                       form_.VerdictLabels[row]->text().isEmpty(),
+                   QStringLiteral("row %1 kept an old answer or verdict").arg(row + 1));
+        }
+        Expect(form_.Label23->text().isEmpty(), QStringLiteral("the old score is still there"));
+        ExpectFocus(form_.Edit2);
+    }
+
+    void AfterCheck()
+    {
+        ++checksSinceDraw_;
+        const TDrillState& drill = form_.DrillState();
+        std::size_t stop = 0;
+        while (stop < RowCount && Readable(before_.Looks[IndexOf(form_.AnswerFields[stop])].Text)) {
+            ++stop;
+        }
+        lastCheckStop_ = stop;
+        for (std::size_t row = stop; row < RowCount; ++row) {
+            const std::size_t verdict = IndexOf(form_.VerdictLabels[row]);
+            Expect(TextOf(form_.VerdictLabels[row]) == before_.Looks[verdict].Text &&
+                       TextColour(form_.VerdictLabels[row]) == before_.Looks[verdict].Colour,
+                   QStringLiteral("row %1 below the unreadable row %2 got a new verdict")
+                       .arg(row + 1)
+                       .arg(stop + 1));
+            Expect(drill.Answers[row] == before_.Drill.Answers[row],
+                   QStringLiteral("row %1 below the unreadable row %2 got a new answer")
+                       .arg(row + 1)
+                       .arg(stop + 1));
+        }
+        if (stop < RowCount) {
+            ++statistics_[QStringLiteral("check-stopped")];
+            const QString text = before_.Looks[IndexOf(form_.AnswerFields[stop])].Text;
+            ExpectBoxes({ConversionReport(text)});
+            ExpectFocus(form_.Button2);
+            const std::size_t score = IndexOf(form_.Label23);
+            Expect(form_.Label23->text() == before_.Looks[score].Text &&
+                       TextColour(form_.Label23) == before_.Looks[score].Colour,
+                   QStringLiteral("a stopped check changed the score line"));
+            NoteHugeText(text, form_.AnswerFields[stop]);
+            return;
+        }
+        ExpectBoxes({});
+        if (drill.Correct == 12) {
+            ++statistics_[QStringLiteral("check-complete")];
+            Expect(drill.ElapsedMicros == now_ - drill.StartMicros,
+                   QStringLiteral("the drill took %1 µs by the clock, not %2")
+                       .arg(now_ - drill.StartMicros)
+                       .arg(drill.ElapsedMicros));
+            ExpectFocus(form_.Button3);
+        } else {
+            ++statistics_[QStringLiteral("check-incomplete")];
+        }
+    }
+
+    void NoteHugeText(const QString& text, TEdit* field)
+    {
+        if (text.size() > HugeText) {
+            pendingClear_ = field;
+        }
+    }
+
+    const std::uint64_t seed_;
+    TEngine engine_;
+    std::int64_t now_ = 0;
+    TBoxAnswerer answerer_;
+    TForm1 form_;
+    std::vector<TControl> controls_;
+    std::map<QWidget*, QString> names_;
+    std::vector<std::pair<EStage, std::set<QWidget*>>> stages_;
+
+    std::uint64_t event_ = 0;
+    std::deque<QString> log_;
+    std::map<QString, int> statistics_;
+    QString failure_;
+
+    // What the current event did.
+    TSnapshot before_;
+    std::map<QObject*, int> clicks_;
+    QWidget* clickedControl_ = nullptr;
+    QWidget* controlUnderClick_ = nullptr;
+    TEdit* typedInto_ = nullptr;
+    QString typedText_;
+
+    // What the monkey knows of the drill.
+    std::int32_t checksSinceDraw_ = 0;
+    std::optional<std::size_t> lastCheckStop_;
+    TEdit* pendingClear_ = nullptr;
+};
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt warns about every dialog the offscreen platform shows, and about each font that cannot
+// shape a script the monkey types: thousands of lines that say nothing about the program.
+void DropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text != QLatin1String("This plugin does not support propagateSizeHints()") &&
+        !text.trimmed().startsWith(QLatin1String("OpenType support missing for"))) {
+        previousHandler(type, context, text);
+    }
+}
+
+} // namespace
+
+class MonkeyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Quitter closes the window many times over; the monkey shows it again each time.
+        QApplication::setQuitOnLastWindowClosed(false);
+        previousHandler = qInstallMessageHandler(DropPlatformNoise);
+    }
+
+    void randomEventsKeepTheWindowConsistent()
+    {
+        const std::uint64_t seed = EnvNumber("TABRELLES_MONKEY_SEED", DefaultSeed);
+        const std::uint64_t events = EnvNumber("TABRELLES_MONKEY_EVENTS", DefaultEvents);
+        qInfo("seed %llu, %llu events", static_cast<unsigned long long>(seed),
+              static_cast<unsigned long long>(events));
+
+        TMonkey monkey(seed);
+        QVERIFY2(monkey.Show(), "the window never became active");
+        const QString failure = monkey.Run(events);
+        qInfo("%s", qPrintable(monkey.Statistics()));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+};
+
+QTEST_MAIN(MonkeyTest)
+#include "MonkeyTest.moc"
