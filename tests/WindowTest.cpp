@@ -241,6 +241,32 @@ private slots:
         QCOMPARE(form_->Label12->size(), form_->Label12->sizeHint());
     }
 
+    void visibleControlsNeverOverlap()
+    {
+        auto overlaps = [this] {
+            QStringList found;
+            const std::map<QString, QWidget*> controls = ControlsByName();
+            for (auto a = controls.begin(); a != controls.end(); ++a) {
+                for (auto b = std::next(a); b != controls.end(); ++b) {
+                    if (a->second->isVisible() && b->second->isVisible() &&
+                        a->second->geometry().intersects(b->second->geometry())) {
+                        found << a->first + "/" + b->first;
+                    }
+                }
+            }
+            return found;
+        };
+        QCOMPARE(overlaps(), QStringList());
+        Draw("0");
+        QCOMPARE(overlaps(), QStringList());
+        Draw("24");
+        QCOMPARE(overlaps(), QStringList());
+        Answer(24);
+        Check();
+        QCOMPARE(Stage(), QStringLiteral("Done"));
+        QCOMPARE(overlaps(), QStringList());
+    }
+
     void windowIsCreamAndTitled()
     {
         QCOMPARE(form_->windowTitle(), QStringLiteral("Entraînements aux Tabrelles"));

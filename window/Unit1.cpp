@@ -99,6 +99,11 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
     Label1->setText(QStringLiteral("Entraînements aux Tabrelles"));
     Label1->adjustSize();
     Label12 = MakeLabel(Canvas, {16, 48, 357, 18}, 16, false);
+    // Liberation Sans, standing in for Arial, sets the instruction about 4% wider than the
+    // window was designed for; a quarter pixel less between letters keeps it clear of Edit1.
+    QFont instructionFont = Label12->font();
+    instructionFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.25);
+    Label12->setFont(instructionFont);
     SetInstruction(Instruction);
     Edit1 = MakeEdit(Canvas, {384, 40, 49, 30});
     Edit1->setText(QStringLiteral("0"));
