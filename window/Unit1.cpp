@@ -3,6 +3,7 @@
 
 #include "app/ErrorReport.h"
 #include "drill/TextToInteger.h"
+#include "window/Accessibility.h"
 #include "window/Button.h"
 #include "window/Colours.h"
 #include "window/DoorGlyph.xpm"
@@ -107,6 +108,7 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
     SetInstruction(Instruction);
     Edit1 = MakeEdit(Canvas, {384, 40, 49, 30});
     Edit1->setText(QStringLiteral("0"));
+    Edit1->setAccessibleName(Instruction);
     QPalette black = Edit1->palette();
     black.setColor(QPalette::Text, clBlack);
     Edit1->setPalette(black);
@@ -114,12 +116,15 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
     BuildRows();
     Button2 = MakeButton(Canvas, {64, 608, 177, 41}, QStringLiteral("Vérifier"));
     Label23 = MakeLabel(Canvas, {12, 80, 421, 27}, 19);
+    MakeNotificationLine(Label23);
     BitBtn1 = MakeButton(Canvas, {336, 696, 97, 41}, QStringLiteral("Quitter"));
     BitBtn1->setIcon(QIcon(QPixmap(DoorGlyph_xpm)));
     BitBtn1->setIconSize({18, 18});
     Button3 = MakeButton(Canvas, {64, 696, 177, 41}, QStringLiteral("Recommencer"));
     Label24 = MakeLabel(Canvas, {12, 615, 421, 27}, 19);
+    MakeNotificationLine(Label24);
     Label25 = MakeLabel(Canvas, {12, 656, 421, 27}, 19);
+    MakeNotificationLine(Label25);
     for (QWidget* control :
          std::initializer_list<QWidget*>{Button2, Label23, Button3, Label24, Label25}) {
         control->hide();
@@ -222,9 +227,11 @@ void TForm1::Button1Click()
     Label23->clear();
     for (std::size_t row = 0; row < RowCount; ++row) {
         QuestionLabels[row]->setText(QString::fromStdString(result.Questions[row]));
+        AnswerFields[row]->setAccessibleName(SpokenQuestion(QuestionLabels[row]->text()));
     }
     for (std::size_t row = 0; row < RowCount; ++row) {
         VerdictLabels[row]->clear();
+        AnswerFields[row]->setAccessibleDescription(QString());
         AnswerFields[row]->clear();
     }
     Button1->hide();
@@ -233,6 +240,8 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
+    // Showing the score line has it spoken; once it shows, each check must have it spoken again.
+    const bool scoreShowing = Label23->isVisible();
     for (QLabel* verdict : VerdictLabels) {
         verdict->show();
     }
@@ -246,9 +255,14 @@ void TForm1::Button2Click()
         Drill.CheckAnswers(answers, [this](std::size_t row, const TVerdict& verdict) {
             SetFontColor(VerdictLabels[row], verdict.IsCorrect ? clGreen : clRed);
             VerdictLabels[row]->setText(QString::fromStdString(verdict.Text));
+            // A screen reader tells the verdict when the child comes back to the answer.
+            AnswerFields[row]->setAccessibleDescription(VerdictLabels[row]->text());
         });
     SetFontColor(Label23, clBlue);
     Label23->setText(QString::fromStdString(result.Score));
+    if (scoreShowing) {
+        AnnounceAgain(Label23);
+    }
     if (!result.Complete) {
         return;
     }

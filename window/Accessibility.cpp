@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/Accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+
+namespace {
+
+const char* const NotificationLineProperty = "tabrellesNotificationLine";
+
+class TNotificationLine : public QAccessibleWidget {
+public:
+    explicit TNotificationLine(QLabel* line)
+        : QAccessibleWidget(line, QAccessible::Notification)
+    {}
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name) {
+            return static_cast<const QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(type);
+    }
+};
+
+QAccessibleInterface* NotificationLineFactory(const QString&, QObject* object)
+{
+    auto* label = qobject_cast<QLabel*>(object);
+    if (label != nullptr && label->property(NotificationLineProperty).toBool()) {
+        return new TNotificationLine(label);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString SpokenQuestion(const QString& question)
+{
+    QString spoken = question;
+    return spoken.replace(QStringLiteral(" x "), QStringLiteral(" fois "));
+}
+
+void MakeNotificationLine(QLabel* line)
+{
+    // Installing the same factory again is harmless: Qt keeps one of each.
+    QAccessible::installFactory(NotificationLineFactory);
+    line->setProperty(NotificationLineProperty, true);
+}
+
+void AnnounceAgain(QLabel* line)
+{
+    // Qt's bridge turns this into the "showing" state change that screen readers answer.
+    QAccessibleEvent event(line, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
+}
