@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
-    desktop-file-utils appstream man-db x11-utils)
+    desktop-file-utils appstream man-db x11-utils clang libclang-rt-14-dev)
 ensure_packages "${run_packages[@]}" "${test_packages[@]}"
 configure_and_build "$build_dir" -DBUILD_TESTING=ON
 
@@ -15,3 +15,21 @@ ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
 
 # The Debian package, built in build-pkg and checked with lintian.
 bash "$repo_root/scripts/package.sh"
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer: the first error
+# fails its test with a stack trace, and so does any leak not from a library the file names.
+(cd "$repo_root" && cmake --preset asan && cmake --build --preset asan --parallel "$(nproc)")
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$repo_root/tests/sanitizers/lsan.supp:print_suppressions=1" \
+    ctest --test-dir "$repo_root/build-asan" --output-on-failure --parallel "$(nproc)"
+
+# A minute of differential fuzzing of the integer reader from the committed seeds. The inputs it
+# finds go to a scratch folder, removed after a clean run; a disagreement prints the input and
+# leaves it there as a crash file.
+(cd "$repo_root" && cmake --preset fuzz && cmake --build --preset fuzz --parallel "$(nproc)")
+fuzz_scratch=$(mktemp -d)
+"$repo_root/build-fuzz/fuzz/TextToIntegerFuzzer" -max_total_time=60 -print_final_stats=1 \
+    -dict="$repo_root/fuzz/TextToInteger.dict" -artifact_prefix="$fuzz_scratch/" \
+    "$fuzz_scratch" "$repo_root/fuzz/corpus"
+rm -rf "$fuzz_scratch"
