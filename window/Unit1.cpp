@@ -9,7 +9,6 @@
 #include "window/DoorGlyph.xpm"
 #include "window/Edit.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -137,8 +136,6 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
     Edit1->setFocus();
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { FocusInView(now); });
 
     ConnectClick(Button1, &TForm1::Button1Click);
     ConnectClick(Button2, &TForm1::Button2Click);
@@ -191,12 +188,11 @@ void TForm1::SetInstruction(const QString& text)
     Label12->adjustSize();
 }
 
-void TForm1::FocusInView(QWidget* control)
+void TForm1::GiveFocus(QWidget* control)
 {
+    control->setFocus();
     // Qt's scroll area follows Tab only; a handler's focus must come into view as well.
-    if (control != nullptr && Canvas->isAncestorOf(control)) {
-        ScrollArea->ensureWidgetVisible(control);
-    }
+    ScrollArea->ensureWidgetVisible(control);
 }
 
 void TForm1::FormCreate()
@@ -213,7 +209,7 @@ void TForm1::Button1Click()
         SetFontColor(Label24, clRed);
         Label24->setText(QString::fromStdString(result.Message));
         Label24->show();
-        Edit1->setFocus();
+        GiveFocus(Edit1);
         return;
     }
 
@@ -235,7 +231,7 @@ void TForm1::Button1Click()
         AnswerFields[row]->clear();
     }
     Button1->hide();
-    Edit2->setFocus();
+    GiveFocus(Edit2);
 }
 
 void TForm1::Button2Click()
@@ -275,7 +271,7 @@ void TForm1::Button2Click()
     Label25->setText(QString::fromStdString(result.AttemptsLine));
     Button3->show();
     Button2->hide();
-    Button3->setFocus();
+    GiveFocus(Button3);
 }
 
 void TForm1::Button3Click()
@@ -293,5 +289,5 @@ void TForm1::Button3Click()
         VerdictLabels[row]->hide();
     }
     Label23->hide();
-    Edit1->setFocus();
+    GiveFocus(Edit1);
 }

@@ -88,7 +88,7 @@ private:
     void BuildRows();
     void ConnectClick(QPushButton* button, void (TForm1::*handler)());
     void SetInstruction(const QString& text);
-    void FocusInView(QWidget* control);
+    void GiveFocus(QWidget* control);
 
     TDrill Drill;
     QScrollArea* ScrollArea;
