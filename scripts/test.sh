@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 valgrind
     desktop-file-utils appstream man-db x11-utils clang libclang-rt-14-dev)
 ensure_packages "${run_packages[@]}" "${test_packages[@]}"
 configure_and_build "$build_dir" -DBUILD_TESTING=ON
@@ -12,6 +12,9 @@ configure_and_build "$build_dir" -DBUILD_TESTING=ON
 # No test needs a session bus; this keeps Qt from starting one that outlives the tests.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
+
+# Whole drills through the real window under valgrind's memcheck (about half a minute).
+bash "$repo_root/scripts/memcheck.sh" "$build_dir"
 
 # The Debian package, built in build-pkg and checked with lintian.
 bash "$repo_root/scripts/package.sh"

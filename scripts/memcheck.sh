@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the real window through whole drills (the monkey test with a fixed seed: draws accepted,
+# rejected and unreadable, checks stopped by error boxes and completed, start again, quit) under
+# valgrind's memcheck on the offscreen platform. Fails on any memory error or leak.
+#
+#   scripts/memcheck.sh [BUILD_DIR]    # default: build/ (configured with its tests if it is not)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+dir=${1:-$build_dir}
+ensure_packages valgrind
+if [ -f "$dir/CMakeCache.txt" ]; then
+    cmake --build "$dir" --target monkey_test --parallel "$(nproc)"
+else
+    ensure_packages "${run_packages[@]}" libgtest-dev
+    configure_and_build "$dir" -DBUILD_TESTING=ON
+fi
+
+suppressions=()
+for file in "$repo_root"/tests/valgrind/*.supp; do
+    [ -e "$file" ] && suppressions+=("--suppressions=$file")
+done
+
+# This seed reaches every stage within these events, and never pastes the megabyte text,
+# whose error box alone would take minutes under valgrind.
+export QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled:
+export TABRELLES_MONKEY_SEED=17 TABRELLES_MONKEY_EVENTS=500
+exec valgrind --tool=memcheck --error-exitcode=99 --num-callers=40 \
+    --leak-check=full --show-leak-kinds=definite,possible --errors-for-leak-kinds=definite,possible \
+    "${suppressions[@]}" "$dir/tests/monkey/monkey_test"
