@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's handlers and construction, timed on the offscreen platform unless another is set.
+#include "tests/ScriptedRandom.h"
+#include "window/Edit.h"
+#include "window/Unit1.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int Table = 7;
+
+// A window in its drill for table 7, the multipliers 1..12 in row order, shown.
+std::unique_ptr<TForm1> DrillingForm()
+{
+    auto form =
+        std::make_unique<TForm1>(TDrill(MicrosecondsNow, std::make_unique<TScriptedRandom>()));
+    form->show();
+    form->Edit1->setText(QString::number(Table));
+    form->Button1Click();
+    QApplication::processEvents();
+    return form;
+}
+
+// Every field filled: right answers, or all wrong ones, so each check rewrites every verdict.
+void FillAnswers(TForm1& form, bool right)
+{
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        const int product = static_cast<int>(row + 1) * Table;
+        form.AnswerFields[row]->setText(QString::number(right ? product : product + 1));
+    }
+}
+
+// "Vérifier" with twelve filled rows, alternately all right and all wrong, so that every verdict,
+// its colour and the score change each time, as do the completion lines when all are right.
+void BM_Button2Click(benchmark::State& state)
+{
+    const auto form = DrillingForm();
+    bool right = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        right = !right;
+        FillAnswers(*form, right);
+        state.ResumeTiming();
+        form->Button2Click();
+    }
+}
+BENCHMARK(BM_Button2Click);
+
+// The same, and the repaint that shows it on the (offscreen) screen.
+void BM_Button2ClickAndRepaint(benchmark::State& state)
+{
+    const auto form = DrillingForm();
+    bool right = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        right = !right;
+        FillAnswers(*form, right);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        form->Button2Click();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Button2ClickAndRepaint)->Unit(benchmark::kMicrosecond);
+
+// Building the window with its 46 controls, as at start-up, without showing it.
+void BM_ConstructWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TForm1 form;
+        benchmark::DoNotOptimize(form.Label1);
+    }
+}
+BENCHMARK(BM_ConstructWindow)->Unit(benchmark::kMicrosecond);
+
+// Building it, showing it and painting its first frame.
+void BM_ConstructShowAndPaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TForm1 form;
+        form.show();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ConstructShowAndPaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
