@@ -1,0 +1,363 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A whole drill, done from the keyboard and followed as a screen reader follows it.
+
+The program runs on a private X server and session bus with the accessibility (AT-SPI) bus; this
+script reads the program's accessible tree live over that bus and listens to the events a screen
+reader acts on: focus, and the "showing" changes of notifications, which is when Orca speaks them.
+The program under test draws the multipliers 1 to 12 in row order, so row r asks r x table.
+
+Usage: screen_reader_drill.py PROGRAM   (run with Debian's python3, which has the Atspi bindings)
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+from atspi_session import Desktop, Failure, wait_for
+
+WINDOW_TITLE = "Entraînements aux Tabrelles"
+APPLICATION = "tabrelles"
+INSTRUCTION = "Donne ici le chiffre du Livret que tu désires entraîner"
+TABLE = 7
+WRONG_ROW = 3
+# Far more than the drill takes; a stuck step fails well before CTest's limit.
+DRILL_SECONDS = 90
+
+Atspi = None
+GLib = None
+
+
+def load_atspi(desktop):
+    """The bindings find the accessibility bus from the environment when they first need it."""
+    global Atspi, GLib
+    os.environ["DISPLAY"] = desktop.env["DISPLAY"]
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi as atspi, GLib as glib
+    Atspi, GLib = atspi, glib
+
+
+def pump():
+    """Delivers the events that have arrived to the listener."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def settled(what, probe):
+    """Waits for `probe` to hold, delivering events meanwhile; returns its value."""
+
+    def pumped():
+        pump()
+        return probe()
+
+    return wait_for(what, pumped)
+
+
+class Node:
+    """What a screen reader reads of one accessible object."""
+
+    def __init__(self, accessible):
+        self.accessible = accessible
+        self.role = accessible.get_role_name()
+        self.name = accessible.get_name()
+        self.description = accessible.get_description()
+        states = accessible.get_state_set()
+        self.showing = states.contains(Atspi.StateType.SHOWING)
+        self.visible = states.contains(Atspi.StateType.VISIBLE)
+        self.focused = states.contains(Atspi.StateType.FOCUSED)
+
+    def __repr__(self):
+        flags = [flag for flag in ("showing", "visible", "focused") if getattr(self, flag)]
+        return f"<{self.role} {self.name!r} {' '.join(flags)}>"
+
+
+class ScreenReader:
+    """Reads the program's tree and keeps the events that make a screen reader speak."""
+
+    def __init__(self):
+        self.heard = []
+        self.app = None
+        # Kept on self: the bindings drop a listener nobody holds.
+        self._listener = Atspi.EventListener.new(self._on_event)
+        for event in ("object:state-changed:showing", "object:state-changed:focused",
+                      "window:activate"):
+            self._listener.register(event)
+
+    def _on_event(self, event):
+        try:
+            source = Node(event.source)
+        except GLib.Error:
+            return
+        if event.type == "object:state-changed:showing":
+            # Orca speaks a notification, name and all, when it starts showing.
+            if event.detail1 and source.role == "notification":
+                self.heard.append(("notification", source.name))
+        elif event.type == "object:state-changed:focused":
+            if event.detail1:
+                self.heard.append(("focus", source.role, source.name))
+        else:
+            self.heard.append(("window", source.role, source.name))
+
+    def attach(self):
+        def application():
+            desktop = Atspi.get_desktop(0)
+            for index in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(index)
+                if app is not None and app.get_name() == APPLICATION:
+                    return app
+            return None
+
+        self.app = settled("the program on the accessibility bus", application)
+        # Every read goes to the program, never to a copy of what it said before.
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+
+    def nodes(self):
+        found = []
+
+        def walk(accessible):
+            found.append(Node(accessible))
+            for index in range(accessible.get_child_count()):
+                child = accessible.get_child_at_index(index)
+                if child is not None:
+                    walk(child)
+
+        for index in range(self.app.get_child_count()):
+            walk(self.app.get_child_at_index(index))
+        return found
+
+    def find(self, role, name):
+        matches = [node for node in self.nodes() if node.role == role and node.name == name]
+        if len(matches) != 1:
+            raise Failure(f"{len(matches)} {role} named {name!r}, expected one")
+        return matches[0]
+
+    def focus(self):
+        focused = [node for node in self.nodes() if node.focused]
+        return focused[0] if len(focused) == 1 else None
+
+    def wait_focus(self, role, name):
+        def arrived():
+            node = self.focus()
+            return node if node and (node.role, node.name) == (role, name) else None
+
+        try:
+            return settled(f"the focus on the {role} {name!r}", arrived)
+        except Failure as failure:
+            raise Failure(f"{failure}; it is on {self.focus()}") from None
+
+    def wait_heard(self, *expected):
+        """Waits until `expected` have all been heard since the last call, in that order."""
+
+        def all_heard():
+            position = 0
+            for item in self.heard:
+                if position < len(expected) and matches(expected[position], item):
+                    position += 1
+            return True if position == len(expected) else None
+
+        try:
+            settled(f"{expected} to be heard", all_heard)
+        except Failure as failure:
+            raise Failure(f"{failure}; heard {self.heard}") from None
+        self.heard.clear()
+
+
+def matches(expected, item):
+    """Compares what was heard with what was expected; a name given as a pair is a prefix and
+    suffix, for a text whose middle varies from run to run."""
+    if len(expected) != len(item):
+        return False
+    for want, got in zip(expected, item):
+        if isinstance(want, tuple):
+            if not (got.startswith(want[0]) and got.endswith(want[1])):
+                return False
+        elif want != got:
+            return False
+    return True
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def expect_showing(reader, role, name, showing):
+    node = reader.find(role, name)
+    expect(node.showing == showing and node.visible == showing,
+           f"{node}: expected {'showing' if showing else 'neither showing nor visible'}")
+
+
+def field_name(row):
+    return f"{row} fois {TABLE}"
+
+
+class Keyboard:
+    def __init__(self, desktop, window):
+        self.desktop = desktop
+        self.window = window
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.desktop.env, check=True,
+                              capture_output=True, text=True, timeout=10).stdout.strip()
+
+    def focus_window(self):
+        # No window manager: nobody else gives the window the keyboard focus.
+        self.xdotool("windowfocus", "--sync", self.window)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    def key(self, *keys):
+        for key in keys:
+            self.xdotool("key", key)
+
+
+def drill(program):
+    with Desktop() as desktop:
+        load_atspi(desktop)
+        reader = ScreenReader()
+        desktop.start([program], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                                  "QT_QPA_PLATFORM": "xcb"})
+        window = wait_for("the window to map", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$"],
+            env=desktop.env, capture_output=True, text=True).stdout.split()[:1] or None)[0]
+        keyboard = Keyboard(desktop, window)
+        keyboard.focus_window()
+        reader.attach()
+        deadline = time.monotonic() + DRILL_SECONDS
+
+        def step(name):
+            if time.monotonic() > deadline:
+                raise Failure(f"the drill took too long, at {name}")
+            print(f"-- {name}", flush=True)
+
+        step("start: the table-number field speaks the instruction")
+        windows = [node for node in reader.nodes()
+                   if node.name == WINDOW_TITLE and node.role != "label"]
+        expect(len(windows) == 1, f"expected one window named {WINDOW_TITLE!r}: {windows}")
+        reader.wait_focus("text", INSTRUCTION)
+        for role, name in (("push button", "Tirage au sort"), ("push button", "Quitter")):
+            expect_showing(reader, role, name, True)
+        for role, name in (("push button", "Vérifier"), ("push button", "Recommencer")):
+            expect_showing(reader, role, name, False)
+        hidden_fields = [node for node in reader.nodes() if node.role == "text" and not node.name]
+        expect(len(hidden_fields) == 12 and not any(n.showing for n in hidden_fields),
+               f"expected 12 hidden, unnamed answer fields, found {hidden_fields}")
+        reader.heard.clear()
+
+        step("a number out of range is announced and the focus goes back to the field")
+        keyboard.type("25")
+        keyboard.key("Tab")
+        reader.wait_focus("push button", "Tirage au sort")
+        keyboard.key("space")
+        reader.wait_heard(("notification", "Tu dois donner un nombre entre 1 et 24"),
+                          ("focus", "text", INSTRUCTION))
+
+        step("draw: each answer field speaks its question")
+        keyboard.type(str(TABLE))
+        keyboard.key("Tab", "space")
+        reader.wait_focus("text", field_name(1))
+        for row in range(1, 13):
+            expect_showing(reader, "text", field_name(row), True)
+            expect_showing(reader, "label", f"{row} x {TABLE}", True)
+        expect_showing(reader, "text", INSTRUCTION, False)
+        expect_showing(reader, "push button", "Tirage au sort", False)
+        expect_showing(reader, "push button", "Vérifier", True)
+
+        step("answers typed field after field, one of them wrong")
+        for row in range(1, 13):
+            reader.wait_focus("text", field_name(row))
+            answer = row * TABLE + (1 if row == WRONG_ROW else 0)
+            keyboard.type(str(answer))
+            keyboard.key("Tab")
+        reader.wait_focus("push button", "Vérifier")
+        reader.heard.clear()
+
+        step("check: the score is announced, each field tells its verdict")
+        keyboard.key("space")
+        reader.wait_heard(("notification", "Tu as donné 11 réponse justes !"))
+        for row in range(1, 13):
+            verdict = "Réponse fausse" if row == WRONG_ROW else "Réponse juste"
+            field = reader.find("text", field_name(row))
+            expect(field.description == verdict, f"{field} describes {field.description!r}")
+        expect_showing(reader, "label", "Réponse fausse", True)
+        verdicts = [n for n in reader.nodes() if n.role == "label" and n.name == "Réponse juste"]
+        expect(len(verdicts) == 11 and all(n.showing for n in verdicts),
+               f"expected 11 showing right verdicts, found {verdicts}")
+        reader.find("push button", "Vérifier")
+
+        step("back to the wrong answer, corrected, checked again: done")
+        keyboard.key(*["shift+Tab"] * (13 - WRONG_ROW))
+        field = reader.wait_focus("text", field_name(WRONG_ROW))
+        expect(field.description == "Réponse fausse", f"{field} describes {field.description!r}")
+        keyboard.type(str(WRONG_ROW * TABLE))
+        keyboard.key(*["Tab"] * (13 - WRONG_ROW))
+        reader.wait_focus("push button", "Vérifier")
+        reader.heard.clear()
+        keyboard.key("space")
+        reader.wait_heard(("notification", "Tu as donné 12 réponse justes !"),
+                          ("notification", ("Tu as mis ", " secondes pour faire tout juste!")),
+                          ("notification", "Et il t'a fallu 2 essais!"),
+                          ("focus", "push button", "Recommencer"))
+        expect_showing(reader, "push button", "Vérifier", False)
+        expect_showing(reader, "push button", "Recommencer", True)
+
+        step("restart: back to the instruction, the rows out of reach")
+        keyboard.key("space")
+        reader.wait_focus("text", INSTRUCTION)
+        expect_showing(reader, "push button", "Recommencer", False)
+        expect_showing(reader, "push button", "Tirage au sort", True)
+        for row in range(1, 13):
+            expect_showing(reader, "text", field_name(row), False)
+
+        step("an empty answer: the error box is an alert")
+        keyboard.type(str(TABLE))
+        keyboard.key("Tab", "space")
+        reader.wait_focus("text", field_name(1))
+        keyboard.key(*["Tab"] * 12)
+        reader.wait_focus("push button", "Vérifier")
+        keyboard.key("space")
+
+        def alert():
+            for index in range(reader.app.get_child_count()):
+                node = Node(reader.app.get_child_at_index(index))
+                if node.role == "alert":
+                    return node
+            return None
+
+        box = settled("the error box", alert)
+        expect(box.name == APPLICATION, f"the error box is named {box.name!r}")
+        texts = []
+        ok_button = None
+        stack = [box.accessible]
+        while stack:
+            accessible = stack.pop()
+            node = Node(accessible)
+            texts.append(node.name)
+            if node.role == "push button":
+                ok_button = accessible
+            stack += [accessible.get_child_at_index(i)
+                      for i in range(accessible.get_child_count())]
+        expect("'' n'est pas une valeur entière correcte." in texts,
+               f"the error box reads {texts}")
+        expect(ok_button is not None, "the error box has no button")
+        ok_button.do_action(0)
+        settled("the error box to close", lambda: True if alert() is None else None)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    try:
+        drill(sys.argv[1])
+    except Failure as failure:
+        sys.exit(f"FAILED: {failure}")
+    print("PASSED")
+
+
+if __name__ == "__main__":
+    main()
