@@ -65,6 +65,7 @@ class Desktop:
         self._children = []
         self._bus_address = None
         self._runtime_dir = None
+        self._a11y_started = False
 
     def __enter__(self):
         try:
@@ -117,6 +118,7 @@ class Desktop:
             raise Failure("the session bus did not report its address")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self._bus_address
         # A toolkit joins the accessibility bus only if it is there when the program starts.
+        self._a11y_started = True
         self._session_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
 
     def _session_call(self, destination, path, method, *args):
@@ -154,7 +156,7 @@ class Desktop:
         return [pid for pid in pids if pid]
 
     def _stop(self):
-        helpers = self._helper_pids() if self.env else []
+        helpers = self._helper_pids() if self._a11y_started else []
         # Programs first, then the helpers, then the session bus and the X server.
         for process in reversed(self._children[2:]):
             end_process(process.pid)

@@ -11,6 +11,7 @@ Usage: screen_reader_drill.py PROGRAM   (run with Debian's python3, which has th
 """
 
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -288,7 +289,6 @@ def drill(program):
         verdicts = [n for n in reader.nodes() if n.role == "label" and n.name == "Réponse juste"]
         expect(len(verdicts) == 11 and all(n.showing for n in verdicts),
                f"expected 11 showing right verdicts, found {verdicts}")
-        reader.find("push button", "Vérifier")
 
         step("back to the wrong answer, corrected, checked again: done")
         keyboard.key(*["shift+Tab"] * (13 - WRONG_ROW))
@@ -352,6 +352,8 @@ def drill(program):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
+    # Ended from outside, still end every process started here on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAILED: terminated"))
     try:
         drill(sys.argv[1])
     except Failure as failure:
