@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's handlers and construction, timed on the offscreen platform unless another is set.
+#include "app/ErrorReport.h"
 #include "tests/ScriptedRandom.h"
 #include "window/Edit.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -87,6 +90,32 @@ void BM_ConstructShowAndPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConstructShowAndPaint)->Unit(benchmark::kMicrosecond);
+
+// The error box for an unreadable text of the given length, painted once and answered at once.
+// Its label lays the whole text out again for every size the box asks of it.
+void BM_ErrorReport(benchmark::State& state)
+{
+    const QString message = "'" + QString(state.range(0), QLatin1Char('7')) +
+                            QStringLiteral("' n'est pas une valeur entière correcte");
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &answer, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->repaint();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    answer.start(0);
+    for (auto _ : state) {
+        ShowErrorReport(message);
+    }
+}
+BENCHMARK(BM_ErrorReport)
+    ->Arg(10)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Arg(1 << 20)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
