@@ -127,7 +127,9 @@ class ScreenReader:
                     walk(child)
 
         for index in range(self.app.get_child_count()):
-            walk(self.app.get_child_at_index(index))
+            window = self.app.get_child_at_index(index)
+            if window is not None:
+                walk(window)
         return found
 
     def find(self, role, name):
@@ -323,10 +325,11 @@ def drill(program):
         keyboard.key("space")
 
         def alert():
+            # A window that is closing can still be counted but no longer fetched.
             for index in range(reader.app.get_child_count()):
-                node = Node(reader.app.get_child_at_index(index))
-                if node.role == "alert":
-                    return node
+                child = reader.app.get_child_at_index(index)
+                if child is not None and Node(child).role == "alert":
+                    return Node(child)
             return None
 
         box = settled("the error box", alert)
@@ -340,8 +343,9 @@ def drill(program):
             texts.append(node.name)
             if node.role == "push button":
                 ok_button = accessible
-            stack += [accessible.get_child_at_index(i)
-                      for i in range(accessible.get_child_count())]
+            children = (accessible.get_child_at_index(i)
+                        for i in range(accessible.get_child_count()))
+            stack += [child for child in children if child is not None]
         expect("'' n'est pas une valeur entière correcte." in texts,
                f"the error box reads {texts}")
         expect(ok_button is not None, "the error box has no button")
