@@ -117,6 +117,17 @@ BENCHMARK(BM_ErrorReport)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform warns each time a window or box is shown, and the benchmarks show
+// thousands.
+void DropSizeHintWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text != QLatin1String("This plugin does not support propagateSizeHints()")) {
+        previousHandler(type, context, text);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -125,6 +136,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    previousHandler = qInstallMessageHandler(DropSizeHintWarnings);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
