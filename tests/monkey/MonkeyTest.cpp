@@ -180,7 +180,6 @@ struct TLook {
 struct TSnapshot {
     std::vector<TLook> Looks;
     QWidget* Focus = nullptr;
-    bool WindowShown = false;
     TDrillState Drill;
 };
 
@@ -260,7 +259,7 @@ private:
 
 class TMonkey {
 public:
-    TMonkey(std::uint64_t seed)
+    explicit TMonkey(std::uint64_t seed)
         : seed_(seed)
         , engine_(seed)
         , answerer_(engine_)
@@ -395,7 +394,6 @@ private:
                                       TextColour(control.Widget)});
         }
         snapshot.Focus = form_.focusWidget();
-        snapshot.WindowShown = form_.isVisible();
         snapshot.Drill = form_.DrillState();
         return snapshot;
     }
