@@ -82,7 +82,10 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
 
 std::string ConversionMessage(std::string_view text)
 {
-    return "'" + std::string(text) + "' n'est pas une valeur entière correcte";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on the chain of operator+.
+    std::string message = "'";
+    message.append(text).append("' n'est pas une valeur entière correcte");
+    return message;
 }
 
 } // namespace
