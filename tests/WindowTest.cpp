@@ -422,6 +422,21 @@ private slots:
         QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
     }
 
+    void aNewDrawLeavesNoEarlierAnswerToUndo()
+    {
+        Draw("3");
+        Answer(3);
+        Check();
+        QTest::keyClicks(form_->Edit2, "9"); // still editable when done
+        QVERIFY(form_->Edit2->isUndoAvailable());
+        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        Draw("3");
+
+        QVERIFY(!form_->Edit2->isUndoAvailable());
+        QTest::keyClick(form_->Edit2, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(form_->Edit2->text().isEmpty());
+    }
+
     void unreadableTableNumberIsReportedAndTheWindowStaysInInput()
     {
         Draw("0"); // leaves the range message shown

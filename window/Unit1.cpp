@@ -228,7 +228,9 @@ void TForm1::Button1Click()
     for (std::size_t row = 0; row < RowCount; ++row) {
         VerdictLabels[row]->clear();
         AnswerFields[row]->setAccessibleDescription(QString());
-        AnswerFields[row]->clear();
+        // Unlike clear(), this also drops the field's undo history, so the previous drill's
+        // answers (a pasted megabyte, say) neither come back with Ctrl+Z nor stay in memory.
+        AnswerFields[row]->setText(QString());
     }
     Button1->hide();
     GiveFocus(Edit2);
