@@ -9,7 +9,7 @@ configure_and_build "$build_dir" -DBUILD_TESTING=OFF
 
 program="$build_dir/app/tabrelles"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display to show the window on; start it under Xvfb instead: xvfb-run -a $program"
+    echo "No display to show the window on; to run it without one: apt-get install xvfb xauth && xvfb-run -a $program"
     exit 0
 fi
 exec "$program"
