@@ -7,8 +7,14 @@ Everything started here, including the helpers that D-Bus starts on demand, ends
 
 import os
 import subprocess
+import sys
 import tempfile
 import time
+
+# Code shared with the other tests of the real window, imported without writing caches there.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xvfb import start_xvfb  # noqa: E402
 
 SCREEN = "1280x1024x24"
 WAIT_SECONDS = 15
@@ -86,21 +92,8 @@ class Desktop:
         return process
 
     def _start(self):
-        with tempfile.TemporaryFile() as display_file:
-            xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(display_file.fileno()), "-screen", "0", SCREEN,
-                 "-dpi", "96", "-nolisten", "tcp"],
-                pass_fds=[display_file.fileno()], stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL)
-            self._children.append(xvfb)
-
-            def reported_display():
-                if xvfb.poll() is not None:
-                    raise Failure(f"Xvfb ended with exit code {xvfb.returncode}")
-                written = os.pread(display_file.fileno(), 64, 0).decode()
-                return written.strip() if written.endswith("\n") else None
-
-            display = wait_for("Xvfb to report its display", reported_display)
+        xvfb, display = start_xvfb(SCREEN, WAIT_SECONDS, Failure)
+        self._children.append(xvfb)
 
         self.env = {k: v for k, v in os.environ.items()
                     if not k.startswith(("QT_", "WAYLAND_", "AT_SPI_", "DBUS_"))

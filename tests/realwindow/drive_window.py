@@ -17,8 +17,12 @@ import re
 import signal
 import subprocess
 import sys
-import tempfile
 import time
+
+# Code shared with the other tests of the real window, imported without writing caches there.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xvfb import start_xvfb  # noqa: E402
 
 CREAM = (255, 251, 240)
 WHITE = (255, 255, 255)
@@ -163,21 +167,8 @@ class RealWindow:
         return False
 
     def _start(self):
-        # Xvfb picks a free display and writes its number to this file once it accepts clients.
-        with tempfile.TemporaryFile() as display_file:
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(display_file.fileno()), "-screen", "0",
-                 f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-dpi", "96", "-nolisten", "tcp"],
-                pass_fds=[display_file.fileno()], stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL)
-
-            def reported_display():
-                if self.xvfb.poll() is not None:
-                    raise Failure(f"Xvfb ended with exit code {self.xvfb.returncode}")
-                written = os.pread(display_file.fileno(), 64, 0).decode()
-                return written.strip() if written.endswith("\n") else None
-
-            display = self.wait_for("Xvfb to report its display", reported_display)
+        self.xvfb, display = start_xvfb(f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", WAIT_SECONDS,
+                                        Failure)
 
         self.env = {k: v for k, v in os.environ.items()
                     if not k.startswith(("QT_", "WAYLAND_")) and k != "XAUTHORITY"}
