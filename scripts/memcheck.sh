@@ -9,11 +9,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 dir=${1:-$build_dir}
-ensure_packages valgrind
+ensure_packages "${run_packages[@]}" "${test_packages[@]}"
 if [ -f "$dir/CMakeCache.txt" ]; then
     cmake --build "$dir" --target monkey_test --parallel "$(nproc)"
 else
-    ensure_packages "${run_packages[@]}" libgtest-dev
     configure_and_build "$dir" -DBUILD_TESTING=ON
 fi
 

@@ -8,7 +8,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 dir=${1:-$build_dir}
-ensure_packages "${run_packages[@]}" libgtest-dev python3 xvfb xdotool imagemagick
+ensure_packages "${run_packages[@]}" "${test_packages[@]}"
 cmake -S "$repo_root" -B "$dir" -DBUILD_TESTING=ON
 cmake --build "$dir" --target scripted_tabrelles --parallel "$(nproc)"
 

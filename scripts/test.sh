@@ -4,9 +4,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 valgrind
-    desktop-file-utils appstream man-db x11-utils clang libclang-rt-14-dev
-    qt6-base-private-dev at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
 ensure_packages "${run_packages[@]}" "${test_packages[@]}"
 configure_and_build "$build_dir" -DBUILD_TESTING=ON
 
