@@ -8,6 +8,7 @@
 #include "window/Colours.h"
 #include "window/DoorGlyph.xpm"
 #include "window/Edit.h"
+#include "window/SchemeColours.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -79,9 +80,8 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Entraînements aux Tabrelles"));
     resize(451, 778);
-    QPalette cream = palette();
-    cream.setColor(QPalette::Window, clCream);
-    setPalette(cream);
+    // The cream stays under any colour scheme; the texts and fields take colours that read on it.
+    setPalette(CreamWindowPalette(palette()));
 
     ScrollArea = new QScrollArea(this);
     ScrollArea->setFrameShape(QFrame::NoFrame);
@@ -108,9 +108,7 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
     Edit1 = MakeEdit(Canvas, {384, 40, 49, 30});
     Edit1->setText(QStringLiteral("0"));
     Edit1->setAccessibleName(Instruction);
-    QPalette black = Edit1->palette();
-    black.setColor(QPalette::Text, clBlack);
-    Edit1->setPalette(black);
+    Edit1->setPalette(FieldPalette(Edit1->palette(), clBlack));
     Button1 = MakeButton(Canvas, {72, 72, 177, 41}, QStringLiteral("Tirage au sort"));
     BuildRows();
     Button2 = MakeButton(Canvas, {64, 608, 177, 41}, QStringLiteral("Vérifier"));
