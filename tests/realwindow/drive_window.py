@@ -146,8 +146,10 @@ class Grab:
 class RealWindow:
     """The program's window on a private Xvfb; both processes end when the block is left."""
 
-    def __init__(self, program):
+    def __init__(self, program, environment=None):
+        """`environment`: variables set for the program on top of the test's own."""
         self.program = program
+        self.environment = environment or {}
         self.xvfb = None
         self.app = None
         self.env = None
@@ -174,6 +176,7 @@ class RealWindow:
                     if not k.startswith(("QT_", "WAYLAND_")) and k != "XAUTHORITY"}
         self.env.update({"DISPLAY": f":{display}", "QT_QPA_PLATFORM": "xcb",
                          "DBUS_SESSION_BUS_ADDRESS": "disabled:"})
+        self.env.update(self.environment)
         self.app = subprocess.Popen([self.program], env=self.env)
 
         self.window = self.wait_for("the window to map", self._main_window)
