@@ -6,6 +6,7 @@
 #include "window/Accessibility.h"
 #include "window/Button.h"
 #include "window/Colours.h"
+#include "window/CrispIcon.h"
 #include "window/DoorGlyph.xpm"
 #include "window/Edit.h"
 #include "window/SchemeColours.h"
@@ -115,7 +116,7 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
     Label23 = MakeLabel(Canvas, {12, 80, 421, 27}, 19);
     MakeNotificationLine(Label23);
     BitBtn1 = MakeButton(Canvas, {336, 696, 97, 41}, QStringLiteral("Quitter"));
-    BitBtn1->setIcon(QIcon(QPixmap(DoorGlyph_xpm)));
+    BitBtn1->setIcon(CrispIcon(DoorGlyph_xpm));
     BitBtn1->setIconSize({18, 18});
     Button3 = MakeButton(Canvas, {64, 696, 177, 41}, QStringLiteral("Recommencer"));
     Label24 = MakeLabel(Canvas, {12, 615, 421, 27}, 19);
