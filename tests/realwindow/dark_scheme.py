@@ -10,14 +10,15 @@ Usage: dark_scheme.py PROGRAM
 """
 
 import os
-import signal
 import sys
 import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from drive_window import (BUTTON1, EDIT1, ROWS, SCORE, Failure, RealWindow,  # noqa: E402
                           answer_field, question, verdict)
+from script import run_script  # noqa: E402
 
 HEADING = (96, 8, 243, 22)
 INSTRUCTION = (16, 48, 357, 18)
@@ -111,19 +112,5 @@ def run(program):
             expect_readable(window, "readable questions, answers, verdicts and score", areas)
 
 
-def main(argv):
-    if len(argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    # CTest ends an overrunning test with SIGTERM; leave through the clean-up then.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    try:
-        run(argv[1])
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_script(run, sys.argv, __doc__, 1, Failure))

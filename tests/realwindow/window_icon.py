@@ -10,13 +10,14 @@ Usage: window_icon.py PROGRAM
 """
 
 import os
-import signal
 import subprocess
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from drive_window import WAIT_SECONDS, Failure, RealWindow  # noqa: E402
+from script import run_script  # noqa: E402
 
 
 def offered_icons(window):
@@ -47,19 +48,5 @@ def run(program):
             raise Failure("the 64 x 64 icon is not the 32 x 32 one with doubled pixels")
 
 
-def main(argv):
-    if len(argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    # CTest ends an overrunning test with SIGTERM; leave through the clean-up then.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    try:
-        run(argv[1])
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_script(run, sys.argv, __doc__, 1, Failure))

@@ -8,12 +8,11 @@ desktop entry, and so the icon), outer size, and a painted buffer. The platform 
 made this possible must come from a package that the Debian package recommends, since Debian's
 Qt does not pull it in.
 
-Usage: wayland.py PROGRAM CPACK_CONFIG
+Usage: wayland_window.py PROGRAM CPACK_CONFIG
 """
 
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
@@ -21,6 +20,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from script import run_script  # noqa: E402
 from wayland import headless_weston  # noqa: E402
 
 WINDOW_TITLE = "Entraînements aux Tabrelles"
@@ -106,19 +106,5 @@ def run(program, cpack_config):
             app.wait(WAIT_SECONDS)
 
 
-def main(argv):
-    if len(argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    # CTest ends an overrunning test with SIGTERM; leave through the clean-up then.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    try:
-        run(argv[1], argv[2])
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_script(run, sys.argv, __doc__, 2, Failure))
