@@ -56,23 +56,16 @@ def measure(grab, rect):
 
 def expect_readable(window, what, areas):
     """Waits until every area, named in `areas` with its required contrast, reaches it."""
-    shortfalls = {}
-
-    def probe():
-        grab = window.grab()
-        shortfalls.clear()
+    def shortfalls(grab):
+        found = {}
         for name, (rect, required) in areas.items():
             background, text, ratio = measure(grab, rect)
             if ratio < required:
-                shortfalls[name] = (f"#{bytes(text).hex()} on #{bytes(background).hex()}: "
-                                    f"{ratio:.2f}:1, needs {required}:1")
-        return not shortfalls
+                found[name] = (f"#{bytes(text).hex()} on #{bytes(background).hex()}: "
+                               f"{ratio:.2f}:1, needs {required}:1")
+        return found
 
-    try:
-        window.wait_for(what, probe)
-    except Failure as failure:
-        details = "".join(f"\n  {name}: {text}" for name, text in shortfalls.items())
-        raise Failure(f"{failure}{details}") from None
+    window.expect_grab(what, shortfalls)
 
 
 def run(program):

@@ -246,23 +246,31 @@ class RealWindow:
 
     def expect(self, what, expected):
         """Waits until every rectangle of `expected` shows what it maps to."""
-        mismatches = {}
+        def mismatches(grab):
+            found = {}
+            for rect, shown in expected.items():
+                problem = grab.shows(rect, shown)
+                if problem:
+                    found[rect] = f"expected {shown}, {problem}"
+            return found
+
+        self.expect_grab(what, mismatches)
+
+    def expect_grab(self, what, mismatches):
+        """Waits until `mismatches` finds nothing in a grab: a dict {place: what is wrong}."""
+        last = {}
 
         def probe():
             if self.app.poll() is not None:
                 raise Failure(f"the program ended with exit code {self.app.returncode}")
-            grab = self.grab()
-            mismatches.clear()
-            for rect, shown in expected.items():
-                problem = grab.shows(rect, shown)
-                if problem:
-                    mismatches[rect] = f"expected {shown}, {problem}"
-            return not mismatches
+            last.clear()
+            last.update(mismatches(self.grab()))
+            return not last
 
         try:
             self.wait_for(what, probe)
         except Failure as failure:
-            details = "".join(f"\n  {rect}: {text}" for rect, text in mismatches.items())
+            details = "".join(f"\n  {place}: {text}" for place, text in last.items())
             raise Failure(f"{failure}{details}") from None
 
     def click(self, rect):
