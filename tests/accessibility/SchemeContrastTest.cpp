@@ -15,10 +15,9 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace {
 
