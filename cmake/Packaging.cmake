@@ -18,5 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window asks for Arial; Liberation Sans is the metric-compatible face Debian ships.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+# Debian's Qt brings no Wayland plugin; without it, on a Wayland session with no X server
+# beside it, the program cannot open its window at all.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
 include(CPack)

@@ -5,6 +5,11 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${run_packages[@]}"
+# On a Wayland session Qt may take its Wayland plugin, unless told to use another; Debian's Qt does
+# not bring that plugin, and without it the program cannot start where no X server stands by.
+if [ -n "${WAYLAND_DISPLAY:-}" ] && [[ "${QT_QPA_PLATFORM:-wayland}" == *wayland* ]]; then
+    ensure_packages qt6-wayland
+fi
 configure_and_build "$build_dir" -DBUILD_TESTING=OFF
 
 program="$build_dir/app/tabrelles"

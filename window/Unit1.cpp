@@ -6,8 +6,10 @@
 #include "window/Accessibility.h"
 #include "window/Button.h"
 #include "window/Colours.h"
+#include "window/CrispIcon.h"
 #include "window/DoorGlyph.xpm"
 #include "window/Edit.h"
+#include "window/SchemeColours.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -79,9 +81,8 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Entraînements aux Tabrelles"));
     resize(451, 778);
-    QPalette cream = palette();
-    cream.setColor(QPalette::Window, clCream);
-    setPalette(cream);
+    // The cream stays under any colour scheme; the texts and fields take colours that read on it.
+    setPalette(CreamWindowPalette(palette()));
 
     ScrollArea = new QScrollArea(this);
     ScrollArea->setFrameShape(QFrame::NoFrame);
@@ -108,16 +109,14 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
     Edit1 = MakeEdit(Canvas, {384, 40, 49, 30});
     Edit1->setText(QStringLiteral("0"));
     Edit1->setAccessibleName(Instruction);
-    QPalette black = Edit1->palette();
-    black.setColor(QPalette::Text, clBlack);
-    Edit1->setPalette(black);
+    Edit1->setPalette(FieldPalette(Edit1->palette(), clBlack));
     Button1 = MakeButton(Canvas, {72, 72, 177, 41}, QStringLiteral("Tirage au sort"));
     BuildRows();
     Button2 = MakeButton(Canvas, {64, 608, 177, 41}, QStringLiteral("Vérifier"));
     Label23 = MakeLabel(Canvas, {12, 80, 421, 27}, 19);
     MakeNotificationLine(Label23);
     BitBtn1 = MakeButton(Canvas, {336, 696, 97, 41}, QStringLiteral("Quitter"));
-    BitBtn1->setIcon(QIcon(QPixmap(DoorGlyph_xpm)));
+    BitBtn1->setIcon(CrispIcon(DoorGlyph_xpm));
     BitBtn1->setIconSize({18, 18});
     Button3 = MakeButton(Canvas, {64, 696, 177, 41}, QStringLiteral("Recommencer"));
     Label24 = MakeLabel(Canvas, {12, 615, 421, 27}, 19);

@@ -5,6 +5,7 @@
 #include "window/Button.h"
 #include "window/Colours.h"
 #include "window/Edit.h"
+#include "window/SchemeColours.h"
 #include "window/Unit1.h"
 
 #include <QAccessible>
@@ -18,7 +19,6 @@
 #include <qpa/qplatformintegration.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -52,24 +52,6 @@ QAccessibleInterface* Accessible(QObject* object)
 QString Name(QObject* object)
 {
     return Accessible(object)->text(QAccessible::Name);
-}
-
-// Relative luminance and contrast ratio as WCAG 2 defines them for sRGB colours.
-double Luminance(const QColor& colour)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
-           0.0722 * linear(colour.blue());
-}
-
-double ContrastRatio(const QColor& a, const QColor& b)
-{
-    const double lighter = std::max(Luminance(a), Luminance(b));
-    const double darker = std::min(Luminance(a), Luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
 }
 
 const QString Instruction =

@@ -146,8 +146,10 @@ class Grab:
 class RealWindow:
     """The program's window on a private Xvfb; both processes end when the block is left."""
 
-    def __init__(self, program):
+    def __init__(self, program, environment=None):
+        """`environment`: variables set for the program on top of the test's own."""
         self.program = program
+        self.environment = environment or {}
         self.xvfb = None
         self.app = None
         self.env = None
@@ -174,6 +176,7 @@ class RealWindow:
                     if not k.startswith(("QT_", "WAYLAND_")) and k != "XAUTHORITY"}
         self.env.update({"DISPLAY": f":{display}", "QT_QPA_PLATFORM": "xcb",
                          "DBUS_SESSION_BUS_ADDRESS": "disabled:"})
+        self.env.update(self.environment)
         self.app = subprocess.Popen([self.program], env=self.env)
 
         self.window = self.wait_for("the window to map", self._main_window)
@@ -243,23 +246,31 @@ class RealWindow:
 
     def expect(self, what, expected):
         """Waits until every rectangle of `expected` shows what it maps to."""
-        mismatches = {}
+        def mismatches(grab):
+            found = {}
+            for rect, shown in expected.items():
+                problem = grab.shows(rect, shown)
+                if problem:
+                    found[rect] = f"expected {shown}, {problem}"
+            return found
+
+        self.expect_grab(what, mismatches)
+
+    def expect_grab(self, what, mismatches):
+        """Waits until `mismatches` finds nothing in a grab: a dict {place: what is wrong}."""
+        last = {}
 
         def probe():
             if self.app.poll() is not None:
                 raise Failure(f"the program ended with exit code {self.app.returncode}")
-            grab = self.grab()
-            mismatches.clear()
-            for rect, shown in expected.items():
-                problem = grab.shows(rect, shown)
-                if problem:
-                    mismatches[rect] = f"expected {shown}, {problem}"
-            return not mismatches
+            last.clear()
+            last.update(mismatches(self.grab()))
+            return not last
 
         try:
             self.wait_for(what, probe)
         except Failure as failure:
-            details = "".join(f"\n  {rect}: {text}" for rect, text in mismatches.items())
+            details = "".join(f"\n  {place}: {text}" for place, text in last.items())
             raise Failure(f"{failure}{details}") from None
 
     def click(self, rect):

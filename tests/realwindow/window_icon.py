@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The icons the real window offers the desktop (_NET_WM_ICON), read on a private Xvfb.
+
+Panels and task switchers on dense screens ask for twice the usual size. The window must offer
+its 32 x 32 drawing and a 64 x 64 rendering that is the same drawing with doubled pixels, so
+that they need not enlarge the small one smoothly.
+
+Usage: window_icon.py PROGRAM
+"""
+
+import os
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from drive_window import WAIT_SECONDS, Failure, RealWindow  # noqa: E402
+from script import run_script  # noqa: E402
+
+
+def offered_icons(window):
+    """{(width, height): [ARGB pixels, row by row]} from the window's _NET_WM_ICON."""
+    done = subprocess.run(["xprop", "-id", window.window, "-notype", "32c", "_NET_WM_ICON"],
+                          env=window.env, capture_output=True, text=True, timeout=WAIT_SECONDS)
+    _, _, values = done.stdout.partition("=")
+    numbers = [int(n) for n in values.split(",") if n.strip()]
+    icons = {}
+    while len(numbers) >= 2:
+        width, height = numbers[:2]
+        icons[(width, height)] = numbers[2:2 + width * height]
+        numbers = numbers[2 + width * height:]
+    return icons
+
+
+def doubled(pixels, size):
+    return [pixels[(y // 2) * size + x // 2] for y in range(2 * size) for x in range(2 * size)]
+
+
+def run(program):
+    with RealWindow(program) as window:
+        icons = window.wait_for("the window's icons", lambda: offered_icons(window))
+        sizes = sorted(icons)
+        if (32, 32) not in icons or (64, 64) not in icons:
+            raise Failure(f"the window offers icons of {sizes}, expected 32 x 32 and 64 x 64")
+        if icons[(64, 64)] != doubled(icons[(32, 32)], 32):
+            raise Failure("the 64 x 64 icon is not the 32 x 32 one with doubled pixels")
+
+
+if __name__ == "__main__":
+    sys.exit(run_script(run, sys.argv, __doc__, 1, Failure))

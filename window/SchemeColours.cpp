@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/SchemeColours.h"
+
+#include "window/Colours.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+           0.0722 * linear(colour.blue());
+}
+
+// Only the groups a child sees: the window focused or not. Nothing in it is ever disabled.
+constexpr std::initializer_list<QPalette::ColorGroup> ShownGroups{QPalette::Active,
+                                                                  QPalette::Inactive};
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double lighter = std::max(Luminance(a), Luminance(b));
+    const double darker = std::min(Luminance(a), Luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+QColor ReadableAgainst(const QColor& preferred, const QColor& other)
+{
+    if (ContrastRatio(preferred, other) >= ReadableContrast) {
+        return preferred;
+    }
+    const QColor white(Qt::white);
+    return ContrastRatio(clBlack, other) >= ContrastRatio(white, other) ? clBlack : white;
+}
+
+QPalette CreamWindowPalette(QPalette scheme)
+{
+    scheme.setColor(QPalette::Window, clCream);
+    for (const QPalette::ColorGroup group : ShownGroups) {
+        scheme.setColor(group, QPalette::WindowText,
+                        ReadableAgainst(scheme.color(group, QPalette::WindowText), clCream));
+        scheme.setColor(group, QPalette::Base,
+                        ReadableAgainst(scheme.color(group, QPalette::Base),
+                                        scheme.color(group, QPalette::Text)));
+    }
+    return scheme;
+}
+
+QPalette FieldPalette(QPalette inherited, const QColor& text)
+{
+    inherited.setColor(QPalette::Text, text);
+    for (const QPalette::ColorGroup group : ShownGroups) {
+        inherited.setColor(group, QPalette::Base,
+                           ReadableAgainst(inherited.color(group, QPalette::Base), text));
+    }
+    return inherited;
+}
