@@ -259,13 +259,33 @@ def fill_with_keyboard(window, answers):
         window.key("Tab")
 
 
-# How a drill's steps are done with each input device.
-DrillInput = collections.namedtuple("DrillInput", "draw fill check")
+def correct_with_mouse(window, row, answer):
+    window.click(answer_field(row))
+    window.key("ctrl+a")
+    window.type(answer)
+
+
+def correct_with_keyboard(window, row, answer):
+    # From "Vérifier", Tab passes "Quitter" and wraps round to row 1; tabbing into a filled
+    # answer selects it, so typing replaces it. Then on to "Vérifier" again.
+    window.key(*["Tab"] * (row + 1))
+    window.type(answer)
+    window.key(*["Tab"] * (13 - row))
+
+
+# How each step of a drill is done with each input device.
+DrillInput = collections.namedtuple("DrillInput", "draw fill check correct restart quit")
 DRILL_INPUT = {
-    "mouse": DrillInput(draw=lambda window: window.click(BUTTON1), fill=fill_with_mouse,
-                        check=lambda window: window.click(BUTTON2_TOP)),
-    "keyboard": DrillInput(draw=lambda window: window.key("Tab", "Return"),
-                           fill=fill_with_keyboard, check=lambda window: window.key("space")),
+    "mouse": DrillInput(
+        draw=lambda window: window.click(BUTTON1), fill=fill_with_mouse,
+        check=lambda window: window.click(BUTTON2_TOP), correct=correct_with_mouse,
+        restart=lambda window: window.click(BUTTON3), quit=lambda window: window.click(QUIT)),
+    # The completed check gives the focus to "Recommencer", which gives it to the table number.
+    "keyboard": DrillInput(
+        draw=lambda window: window.key("Tab", "Return"), fill=fill_with_keyboard,
+        check=lambda window: window.key("space"), correct=correct_with_keyboard,
+        restart=lambda window: window.key("Return"),
+        quit=lambda window: window.key("Tab", "Tab", "space")),
 }
 
 
@@ -287,43 +307,19 @@ def first_check(window, device, table, answers):
     window.expect("the verdicts and the score", drill_stage(verdicts(table, answers)))
 
 
-def with_mouse(program):
-    table = 7
+def whole_drill(program, device, table, wrong_row, wrong_answer):
+    """A drill with one wrong answer, corrected, then started again and left."""
+    steps = DRILL_INPUT[device]
     answers = [str(row * table) for row in ROWS]
-    answers[4] = "36"
+    answers[wrong_row - 1] = wrong_answer
     with RealWindow(program) as window:
-        first_check(window, "mouse", table, answers)
-
-        window.click(answer_field(5))
-        window.key("ctrl+a")
-        window.type("35")
-        window.click(BUTTON2_TOP)
+        first_check(window, device, table, answers)
+        steps.correct(window, wrong_row, str(wrong_row * table))
+        steps.check(window)
         window.expect("the time and attempts lines", done_stage())
-
-        window.click(BUTTON3)
+        steps.restart(window)
         window.expect("the table-number field again", input_stage())
-        window.click(QUIT)
-        window.expect_exit_code_zero()
-
-
-def with_keyboard(program):
-    table = 9
-    answers = [str(row * table) for row in ROWS]
-    answers[2] = "26"
-    with RealWindow(program) as window:
-        first_check(window, "keyboard", table, answers)
-
-        # From "Vérifier", Tab passes "Quitter" and wraps round to row 1; tabbing into a filled
-        # answer selects it, so typing replaces it.
-        window.key("Tab", "Tab", "Tab", "Tab")
-        window.type(str(3 * table))
-        window.key(*["Tab"] * 10, "space")
-        window.expect("the time and attempts lines", done_stage())
-
-        # The completed check gave the focus to "Recommencer", which gives it to the table number.
-        window.key("Return")
-        window.expect("the table-number field again", input_stage())
-        window.key("Tab", "Tab", "space")
+        steps.quit(window)
         window.expect_exit_code_zero()
 
 
@@ -368,7 +364,12 @@ def screenshot(program, output):
         window.save_png(output)
 
 
-SCENARIOS = {"mouse": with_mouse, "keyboard": with_keyboard, "error-box": with_error_box}
+SCENARIOS = {
+    "mouse": lambda program: whole_drill(program, "mouse", 7, wrong_row=5, wrong_answer="36"),
+    "keyboard": lambda program: whole_drill(program, "keyboard", 9, wrong_row=3,
+                                            wrong_answer="26"),
+    "error-box": with_error_box,
+}
 
 
 def main(argv):
