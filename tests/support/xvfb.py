@@ -45,9 +45,9 @@ def start_xvfb(screen, seconds, error=RuntimeError):
             raise
 
 
-def wait_for(what, probe, seconds=WAIT_SECONDS):
+def wait_for(what, probe):
     """Polls `probe` until it returns something true, and returns that."""
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + WAIT_SECONDS
     while True:
         found = probe()
         if found:
