@@ -8,9 +8,9 @@ build_dir="$repo_root/build"
 run_packages=(g++ cmake make qt6-base-dev fonts-liberation)
 # And those that configuring with the tests, building them and running them need.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 valgrind
-    desktop-file-utils appstream man-db x11-utils clang libclang-rt-14-dev
+    desktop-file-utils appstream man-db x11-utils clang libclang-rt-dev
     qt6-base-private-dev at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
-    qt6-gtk-platformtheme weston qt6-wayland)
+    qt6-gtk-platformtheme weston qt6-wayland libx11-dev libxdamage-dev)
 
 # Installs whichever of the given Debian packages are missing; does nothing when all are there.
 ensure_packages() {

@@ -10,10 +10,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 dir=${1:-$build_dir}
 ensure_packages "${run_packages[@]}" "${test_packages[@]}"
-if [ -f "$dir/CMakeCache.txt" ]; then
-    cmake --build "$dir" --target monkey_test --parallel "$(nproc)"
-else
+if [ ! -f "$dir/CMakeCache.txt" ]; then
     configure_and_build "$dir" -DBUILD_TESTING=ON
+else
+    # A folder configured without its tests (scripts/run.sh does so) has no monkey_test to build;
+    # turning them on keeps the rest of its configuration.
+    if ! grep -Eqix 'BUILD_TESTING:BOOL=(ON|1|TRUE|YES|Y)' "$dir/CMakeCache.txt"; then
+        cmake -S "$repo_root" -B "$dir" -DBUILD_TESTING=ON
+    fi
+    cmake --build "$dir" --target monkey_test --parallel "$(nproc)"
 fi
 
 suppressions=()

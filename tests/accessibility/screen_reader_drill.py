@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A whole drill, done from the keyboard and followed as a screen reader follows it.
 
@@ -7,16 +7,19 @@ script reads the program's accessible tree live over that bus and listens to the
 reader acts on: focus, and the "showing" changes of notifications, which is when Orca speaks them.
 The program under test draws the multipliers 1 to 12 in row order, so row r asks r x table.
 
-Usage: screen_reader_drill.py PROGRAM   (run with Debian's python3, which has the Atspi bindings)
+Usage: screen_reader_drill.py PROGRAM   (with a python3 that has the Atspi bindings: python3-gi)
 """
 
 import os
 import signal
-import subprocess
 import sys
 import time
 
-from atspi_session import Desktop, Failure, wait_for
+# Code shared with the other tests of the real window, imported without writing caches there.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_session import Desktop  # noqa: E402
+from xvfb import Failure, wait_for  # noqa: E402
 
 WINDOW_TITLE = "Entraînements aux Tabrelles"
 APPLICATION = "tabrelles"
@@ -160,7 +163,7 @@ class ScreenReader:
             for item in self.heard:
                 if position < len(expected) and matches(expected[position], item):
                     position += 1
-            return True if position == len(expected) else None
+            return position == len(expected)
 
         try:
             settled(f"{expected} to be heard", all_heard)
@@ -198,38 +201,15 @@ def field_name(row):
     return f"{row} fois {TABLE}"
 
 
-class Keyboard:
-    def __init__(self, desktop, window):
-        self.desktop = desktop
-        self.window = window
-
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.desktop.env, check=True,
-                              capture_output=True, text=True, timeout=10).stdout.strip()
-
-    def focus_window(self):
-        # No window manager: nobody else gives the window the keyboard focus.
-        self.xdotool("windowfocus", "--sync", self.window)
-
-    def type(self, text):
-        self.xdotool("type", "--delay", "20", text)
-
-    def key(self, *keys):
-        for key in keys:
-            self.xdotool("key", key)
-
-
 def drill(program):
     with Desktop() as desktop:
         load_atspi(desktop)
         reader = ScreenReader()
         desktop.start([program], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                                   "QT_QPA_PLATFORM": "xcb"})
-        window = wait_for("the window to map", lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$"],
-            env=desktop.env, capture_output=True, text=True).stdout.split()[:1] or None)[0]
-        keyboard = Keyboard(desktop, window)
-        keyboard.focus_window()
+        windows = wait_for("the window to map", lambda: desktop.visible_windows(
+            "--name", f"^{WINDOW_TITLE}$"))
+        desktop.focus(windows[0])
         reader.attach()
         deadline = time.monotonic() + DRILL_SECONDS
 
@@ -253,16 +233,16 @@ def drill(program):
         reader.heard.clear()
 
         step("a number out of range is announced and the focus goes back to the field")
-        keyboard.type("25")
-        keyboard.key("Tab")
+        desktop.type("25")
+        desktop.key("Tab")
         reader.wait_focus("push button", "Tirage au sort")
-        keyboard.key("space")
+        desktop.key("space")
         reader.wait_heard(("notification", "Tu dois donner un nombre entre 1 et 24"),
                           ("focus", "text", INSTRUCTION))
 
         step("draw: each answer field speaks its question")
-        keyboard.type(str(TABLE))
-        keyboard.key("Tab", "space")
+        desktop.type(str(TABLE))
+        desktop.key("Tab", "space")
         reader.wait_focus("text", field_name(1))
         for row in range(1, 13):
             expect_showing(reader, "text", field_name(row), True)
@@ -275,13 +255,13 @@ def drill(program):
         for row in range(1, 13):
             reader.wait_focus("text", field_name(row))
             answer = row * TABLE + (1 if row == WRONG_ROW else 0)
-            keyboard.type(str(answer))
-            keyboard.key("Tab")
+            desktop.type(str(answer))
+            desktop.key("Tab")
         reader.wait_focus("push button", "Vérifier")
         reader.heard.clear()
 
         step("check: the score is announced, each field tells its verdict")
-        keyboard.key("space")
+        desktop.key("space")
         reader.wait_heard(("notification", "Tu as donné 11 réponse justes !"))
         for row in range(1, 13):
             verdict = "Réponse fausse" if row == WRONG_ROW else "Réponse juste"
@@ -293,14 +273,14 @@ def drill(program):
                f"expected 11 showing right verdicts, found {verdicts}")
 
         step("back to the wrong answer, corrected, checked again: done")
-        keyboard.key(*["shift+Tab"] * (13 - WRONG_ROW))
+        desktop.key(*["shift+Tab"] * (13 - WRONG_ROW))
         field = reader.wait_focus("text", field_name(WRONG_ROW))
         expect(field.description == "Réponse fausse", f"{field} describes {field.description!r}")
-        keyboard.type(str(WRONG_ROW * TABLE))
-        keyboard.key(*["Tab"] * (13 - WRONG_ROW))
+        desktop.type(str(WRONG_ROW * TABLE))
+        desktop.key(*["Tab"] * (13 - WRONG_ROW))
         reader.wait_focus("push button", "Vérifier")
         reader.heard.clear()
-        keyboard.key("space")
+        desktop.key("space")
         reader.wait_heard(("notification", "Tu as donné 12 réponse justes !"),
                           ("notification", ("Tu as mis ", " secondes pour faire tout juste!")),
                           ("notification", "Et il t'a fallu 2 essais!"),
@@ -309,7 +289,7 @@ def drill(program):
         expect_showing(reader, "push button", "Recommencer", True)
 
         step("restart: back to the instruction, the rows out of reach")
-        keyboard.key("space")
+        desktop.key("space")
         reader.wait_focus("text", INSTRUCTION)
         expect_showing(reader, "push button", "Recommencer", False)
         expect_showing(reader, "push button", "Tirage au sort", True)
@@ -317,12 +297,12 @@ def drill(program):
             expect_showing(reader, "text", field_name(row), False)
 
         step("an empty answer: the error box is an alert")
-        keyboard.type(str(TABLE))
-        keyboard.key("Tab", "space")
+        desktop.type(str(TABLE))
+        desktop.key("Tab", "space")
         reader.wait_focus("text", field_name(1))
-        keyboard.key(*["Tab"] * 12)
+        desktop.key(*["Tab"] * 12)
         reader.wait_focus("push button", "Vérifier")
-        keyboard.key("space")
+        desktop.key("space")
 
         def alert():
             # A window that is closing can still be counted but no longer fetched.
@@ -350,7 +330,7 @@ def drill(program):
                f"the error box reads {texts}")
         expect(ok_button is not None, "the error box has no button")
         ok_button.do_action(0)
-        settled("the error box to close", lambda: True if alert() is None else None)
+        settled("the error box to close", lambda: alert() is None)
 
 
 def main():

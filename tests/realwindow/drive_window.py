@@ -17,12 +17,11 @@ import re
 import signal
 import subprocess
 import sys
-import time
 
 # Code shared with the other tests of the real window, imported without writing caches there.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xvfb import start_xvfb  # noqa: E402
+from xvfb import WAIT_SECONDS, Failure, XServer, end_process, wait_for  # noqa: E402
 
 CREAM = (255, 251, 240)
 WHITE = (255, 255, 255)
@@ -67,14 +66,6 @@ def verdict(row):
 BLANK = "nothing but the background"
 FIELD = "a text field"
 DRAWN = "something drawn"
-
-WAIT_SECONDS = 10
-POLL_SECONDS = 0.05
-
-
-class Failure(Exception):
-    pass
-
 
 def input_stage():
     expected = {EDIT1: FIELD, BUTTON1: DRAWN, BUTTON2_TOP: BLANK, BUTTON3: BLANK, QUIT: DRAWN,
@@ -143,43 +134,25 @@ class Grab:
         return None if ok else f"most frequent colours {ranked}"
 
 
-class RealWindow:
+class RealWindow(XServer):
     """The program's window on a private Xvfb; both processes end when the block is left."""
 
     def __init__(self, program, environment=None):
         """`environment`: variables set for the program on top of the test's own."""
+        super().__init__(f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24")
         self.program = program
         self.environment = environment or {}
-        self.xvfb = None
         self.app = None
-        self.env = None
         self.window = None
         self.origin = None
 
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self._stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self._stop()
-        return False
-
     def _start(self):
-        self.xvfb, display = start_xvfb(f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", WAIT_SECONDS,
-                                        Failure)
-
-        self.env = {k: v for k, v in os.environ.items()
-                    if not k.startswith(("QT_", "WAYLAND_")) and k != "XAUTHORITY"}
-        self.env.update({"DISPLAY": f":{display}", "QT_QPA_PLATFORM": "xcb",
-                         "DBUS_SESSION_BUS_ADDRESS": "disabled:"})
+        super()._start()
+        self.env.update({"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": "disabled:"})
         self.env.update(self.environment)
         self.app = subprocess.Popen([self.program], env=self.env)
 
-        self.window = self.wait_for("the window to map", self._main_window)
+        self.window = wait_for("the window to map", self._main_window)
         title = self.xdotool("getwindowname", self.window)
         if title != WINDOW_TITLE:
             raise Failure(f"window title {title!r}, expected {WINDOW_TITLE!r}")
@@ -195,54 +168,37 @@ class RealWindow:
         self.focus(self.window)
 
     def _stop(self):
-        for process in (self.app, self.xvfb):
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.wait(WAIT_SECONDS)
+        if self.app is not None:
+            end_process(self.app.pid)
+        super()._stop()
 
-    def _visible_windows(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)],
-                               env=self.env, capture_output=True, text=True, timeout=WAIT_SECONDS)
-        return found.stdout.split()
+    def _program_windows(self):
+        return self.visible_windows("--pid", str(self.app.pid))
 
     def _main_window(self):
         if self.app.poll() is not None:
             raise Failure(f"the program ended with exit code {self.app.returncode} at start")
-        windows = self._visible_windows()
+        windows = self._program_windows()
         return windows[0] if len(windows) == 1 else None
 
-    def wait_for(self, what, probe):
-        """Polls `probe` until it returns something true, and returns that."""
-        deadline = time.monotonic() + WAIT_SECONDS
-        while True:
-            result = probe()
-            if result:
-                return result
-            if time.monotonic() > deadline:
-                raise Failure(f"timed out waiting for {what}")
-            time.sleep(POLL_SECONDS)
-
-    def xdotool(self, *args):
-        done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
-                              timeout=WAIT_SECONDS)
-        if done.returncode != 0:
-            raise Failure(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
-        return done.stdout.strip()
-
-    def focus(self, window):
-        # No window manager hands out the keyboard focus; a window gets it only when told.
-        self.xdotool("windowfocus", "--sync", window)
-
-    def grab(self):
+    def _import(self, *output):
+        """Grabs the window's client area with ImageMagick's import; returns its standard output."""
         left, top = self.origin
         width, height = WINDOW_SIZE
         done = subprocess.run(
             ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
-             "+repage", "-depth", "8", "ppm:-"],
+             "+repage", "-depth", "8", *output],
             env=self.env, capture_output=True, timeout=WAIT_SECONDS)
         if done.returncode != 0:
             raise Failure(f"screen grab failed: {done.stderr.decode().strip()}")
-        return Grab(done.stdout)
+        return done.stdout
+
+    def grab(self):
+        return Grab(self._import("ppm:-"))
+
+    def save_png(self, output):
+        """Saves the client area as a PNG file that is the same for the same pixels."""
+        self._import("-strip", "-define", "png:exclude-chunks=date,time", output)
 
     def expect(self, what, expected):
         """Waits until every rectangle of `expected` shows what it maps to."""
@@ -268,7 +224,7 @@ class RealWindow:
             return not last
 
         try:
-            self.wait_for(what, probe)
+            wait_for(what, probe)
         except Failure as failure:
             details = "".join(f"\n  {place}: {text}" for place, text in last.items())
             raise Failure(f"{failure}{details}") from None
@@ -277,18 +233,11 @@ class RealWindow:
         left, top, width, height = rect
         x = self.origin[0] + left + width // 2
         y = self.origin[1] + top + height // 2
-        # Not --sync: it never returns when the pointer is already there.
-        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        self.click_at(x, y)
 
     def park_pointer(self):
         """Moves the pointer off the window, so no control shows as hovered."""
         self.xdotool("mousemove", "0", "0")
-
-    def type(self, text):
-        self.xdotool("type", "--delay", "20", text)
-
-    def key(self, *keys):
-        self.xdotool("key", "--delay", "20", *keys)
 
     def wait_exit(self):
         try:
@@ -303,7 +252,7 @@ class RealWindow:
 
     def other_window(self):
         """The one visible window of the program besides the main one, once there is one."""
-        others = [w for w in self._visible_windows() if w != self.window]
+        others = [w for w in self._program_windows() if w != self.window]
         return others[0] if len(others) == 1 else None
 
 
@@ -314,73 +263,74 @@ def fill_with_mouse(window, answers):
             window.type(answer)
 
 
-def first_check_with_mouse(window, table, answers):
-    """From the start: table number, draw, answers, check; returns the expected verdicts."""
-    window.expect("the table-number field", input_stage())
-    # The field's "0" is selected on activation, so typing replaces it.
-    window.type(str(table))
-    window.click(BUTTON1)
-    window.expect("the twelve questions", drill_stage())
-    fill_with_mouse(window, answers)
-    window.click(BUTTON2_TOP)
-    expected = verdicts(table, answers)
-    window.expect("the verdicts and the score", drill_stage(expected))
-    return expected
-
-
-def with_mouse(program):
-    table = 7
-    answers = [str(row * table) for row in ROWS]
-    answers[4] = "36"
-    with RealWindow(program) as window:
-        first_check_with_mouse(window, table, answers)
-
-        window.click(answer_field(5))
-        window.key("ctrl+a")
-        window.type("35")
-        window.click(BUTTON2_TOP)
-        window.expect("the time and attempts lines", done_stage())
-
-        window.click(BUTTON3)
-        window.expect("the table-number field again", input_stage())
-        window.click(QUIT)
-        window.expect_exit_code_zero()
-
-
-def first_check_with_keyboard(window, table, answers):
-    """From the start: table number, draw, answers, check; returns the expected verdicts."""
-    window.expect("the table-number field", input_stage())
-    window.type(str(table))
-    window.key("Tab", "Return")
-    window.expect("the twelve questions", drill_stage())
+def fill_with_keyboard(window, answers):
     # The draw put the focus in row 1.
     for answer in answers:
         window.type(answer)
         window.key("Tab")
-    window.key("space")
-    expected = verdicts(table, answers)
-    window.expect("the verdicts and the score", drill_stage(expected))
-    return expected
 
 
-def with_keyboard(program):
-    table = 9
+def correct_with_mouse(window, row, answer):
+    window.click(answer_field(row))
+    window.key("ctrl+a")
+    window.type(answer)
+
+
+def correct_with_keyboard(window, row, answer):
+    # From "Vérifier", Tab passes "Quitter" and wraps round to row 1; tabbing into a filled
+    # answer selects it, so typing replaces it. Then on to "Vérifier" again.
+    window.key(*["Tab"] * (row + 1))
+    window.type(answer)
+    window.key(*["Tab"] * (13 - row))
+
+
+# How each step of a drill is done with each input device.
+DrillInput = collections.namedtuple("DrillInput", "draw fill check correct restart quit")
+DRILL_INPUT = {
+    "mouse": DrillInput(
+        draw=lambda window: window.click(BUTTON1), fill=fill_with_mouse,
+        check=lambda window: window.click(BUTTON2_TOP), correct=correct_with_mouse,
+        restart=lambda window: window.click(BUTTON3), quit=lambda window: window.click(QUIT)),
+    # The completed check gives the focus to "Recommencer", which gives it to the table number.
+    "keyboard": DrillInput(
+        draw=lambda window: window.key("Tab", "Return"), fill=fill_with_keyboard,
+        check=lambda window: window.key("space"), correct=correct_with_keyboard,
+        restart=lambda window: window.key("Return"),
+        quit=lambda window: window.key("Tab", "Tab", "space")),
+}
+
+
+def draw_and_check(window, device, table, answers):
+    """From the start: table number, draw, answers, check."""
+    steps = DRILL_INPUT[device]
+    window.expect("the table-number field", input_stage())
+    # The field's "0" is selected on activation, so typing replaces it.
+    window.type(str(table))
+    steps.draw(window)
+    window.expect("the twelve questions", drill_stage())
+    steps.fill(window, answers)
+    steps.check(window)
+
+
+def first_check(window, device, table, answers):
+    """From the start to the verdicts and the score of the first check."""
+    draw_and_check(window, device, table, answers)
+    window.expect("the verdicts and the score", drill_stage(verdicts(table, answers)))
+
+
+def whole_drill(program, device, table, wrong_row, wrong_answer):
+    """A drill with one wrong answer, corrected, then started again and left."""
+    steps = DRILL_INPUT[device]
     answers = [str(row * table) for row in ROWS]
-    answers[2] = "26"
+    answers[wrong_row - 1] = wrong_answer
     with RealWindow(program) as window:
-        first_check_with_keyboard(window, table, answers)
-
-        # From "Vérifier", Tab passes "Quitter" and wraps round to row 1; tabbing into a filled
-        # answer selects it, so typing replaces it.
-        window.key("Tab", "Tab", "Tab", "Tab")
-        window.type(str(3 * table))
-        window.key(*["Tab"] * 10, "space")
+        first_check(window, device, table, answers)
+        steps.correct(window, wrong_row, str(wrong_row * table))
+        steps.check(window)
         window.expect("the time and attempts lines", done_stage())
-
-        # The completed check gave the focus to "Recommencer", which gives it to the table number.
-        window.key("Return")
+        steps.restart(window)
         window.expect("the table-number field again", input_stage())
-        window.key("Tab", "Tab", "space")
+        steps.quit(window)
         window.expect_exit_code_zero()
 
 
@@ -389,20 +339,15 @@ def with_error_box(program):
     answers = [str(row * table) for row in ROWS]
     answers[4] = ""
     with RealWindow(program) as window:
-        window.expect("the table-number field", input_stage())
-        window.type(str(table))
-        window.click(BUTTON1)
-        window.expect("the twelve questions", drill_stage())
-        fill_with_mouse(window, answers)
-        window.click(BUTTON2_TOP)
+        draw_and_check(window, "mouse", table, answers)
 
-        box = window.wait_for("the error box", window.other_window)
+        box = wait_for("the error box", window.other_window)
         title = window.xdotool("getwindowname", box)
         if title != APPLICATION_TITLE:
             raise Failure(f"error box titled {title!r}, expected {APPLICATION_TITLE!r}")
         window.focus(box)
         window.key("Return")
-        window.wait_for("the error box to close", lambda: not window.other_window())
+        wait_for("the error box to close", lambda: not window.other_window())
 
         # The check stopped at row 5: the rows above it have their verdicts, the rest nothing.
         stopped = drill_stage([GREEN] * 4 + [BLANK] * 8)
@@ -426,17 +371,16 @@ def screenshot(program, output):
     with RealWindow(program) as window:
         # Off the window, so no control shows as hovered.
         window.park_pointer()
-        first_check_with_keyboard(window, table, answers)
-        left, top = window.origin
-        width, height = WINDOW_SIZE
-        subprocess.run(
-            ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
-             "+repage", "-depth", "8", "-strip", "-define", "png:exclude-chunks=date,time",
-             output],
-            env=window.env, check=True, timeout=WAIT_SECONDS)
+        first_check(window, "keyboard", table, answers)
+        window.save_png(output)
 
 
-SCENARIOS = {"mouse": with_mouse, "keyboard": with_keyboard, "error-box": with_error_box}
+SCENARIOS = {
+    "mouse": lambda program: whole_drill(program, "mouse", 7, wrong_row=5, wrong_answer="36"),
+    "keyboard": lambda program: whole_drill(program, "keyboard", 9, wrong_row=3,
+                                            wrong_answer="26"),
+    "error-box": with_error_box,
+}
 
 
 def main(argv):

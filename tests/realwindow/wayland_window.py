@@ -16,22 +16,16 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from script import run_script  # noqa: E402
 from wayland import headless_weston  # noqa: E402
+from xvfb import WAIT_SECONDS, Failure, wait_for  # noqa: E402
 
 WINDOW_TITLE = "Entraînements aux Tabrelles"
 APP_ID = "tabrelles"
 WINDOW_SIZE = (451, 778)
-WAIT_SECONDS = 10
-POLL_SECONDS = 0.05
-
-
-class Failure(Exception):
-    pass
 
 
 def shown_window(protocol):
@@ -82,17 +76,14 @@ def run(program, cpack_config):
         app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                                stderr=protocol_file)
         try:
-            deadline = time.monotonic() + WAIT_SECONDS
-            while True:
+            def painted_at_size():
                 if app.poll() is not None:
                     raise Failure(f"the program ended with exit code {app.returncode} at start")
                 protocol = os.pread(protocol_file.fileno(), 1 << 24, 0).decode(errors="replace")
                 window = shown_window(protocol)
-                if window and window["size"] == WINDOW_SIZE:
-                    break
-                if time.monotonic() > deadline:
-                    raise Failure(f"timed out waiting for the window; last seen: {window}")
-                time.sleep(POLL_SECONDS)
+                return window if window and window["size"] == WINDOW_SIZE else None
+
+            window = wait_for("the window at its size", painted_at_size)
             expected = {"title": WINDOW_TITLE, "app id": APP_ID, "size": WINDOW_SIZE}
             if window != expected:
                 raise Failure(f"window {window}, expected {expected}")

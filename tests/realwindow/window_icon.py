@@ -17,6 +17,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from drive_window import WAIT_SECONDS, Failure, RealWindow  # noqa: E402
+from xvfb import wait_for  # noqa: E402
 from script import run_script  # noqa: E402
 
 
@@ -40,7 +41,7 @@ def doubled(pixels, size):
 
 def run(program):
     with RealWindow(program) as window:
-        icons = window.wait_for("the window's icons", lambda: offered_icons(window))
+        icons = wait_for("the window's icons", lambda: offered_icons(window))
         sizes = sorted(icons)
         if (32, 32) not in icons or (64, 64) not in icons:
             raise Failure(f"the window offers icons of {sizes}, expected 32 x 32 and 64 x 64")

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A private X server for the tests that show the real window."""
+"""A private X server for the tests that show the real window, and the means to drive it."""
 
 import os
 import subprocess
@@ -8,6 +8,11 @@ import time
 
 POLL_SECONDS = 0.05
 END_SECONDS = 10
+WAIT_SECONDS = 15
+
+
+class Failure(Exception):
+    pass
 
 
 def start_xvfb(screen, seconds, error=RuntimeError):
@@ -38,3 +43,104 @@ def start_xvfb(screen, seconds, error=RuntimeError):
             xvfb.kill()
             xvfb.wait(END_SECONDS)
             raise
+
+
+def wait_for(what, probe):
+    """Polls `probe` until it returns something true, and returns that."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        found = probe()
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(POLL_SECONDS)
+
+
+def end_process(pid):
+    """Asks a process to end, and kills it if it has not within a second. By process id, as some
+    of those to end are started by others on our behalf, not by us."""
+    try:
+        os.kill(pid, 15)
+    except ProcessLookupError:
+        return
+    deadline = time.monotonic() + 1
+    while time.monotonic() < deadline:
+        try:
+            finished, _ = os.waitpid(pid, os.WNOHANG)
+        except ChildProcessError:
+            # Not our child: it is gone once signal 0 fails.
+            try:
+                os.kill(pid, 0)
+            except ProcessLookupError:
+                return
+            finished = 0
+        if finished == pid:
+            return
+        time.sleep(POLL_SECONDS)
+    try:
+        os.kill(pid, 9)
+    except ProcessLookupError:
+        pass
+
+
+class XServer:
+    """A private Xvfb with no window manager, driven with xdotool; `env` is what a program there
+    runs with. Subclasses start more in `_start` and end it in `_stop`, the server last."""
+
+    def __init__(self, screen="1280x1024x24"):
+        self.screen = screen
+        self.xvfb = None
+        self.env = None
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self._stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self._stop()
+        return False
+
+    def _start(self):
+        self.xvfb, display = start_xvfb(self.screen, WAIT_SECONDS, Failure)
+        # Nothing of the session this runs in may reach the programs shown here.
+        self.env = {k: v for k, v in os.environ.items()
+                    if not k.startswith(("QT_", "WAYLAND_", "AT_SPI_", "DBUS_"))
+                    and k != "XAUTHORITY"}
+        self.env["DISPLAY"] = f":{display}"
+
+    def _stop(self):
+        if self.xvfb is not None:
+            end_process(self.xvfb.pid)
+            self.xvfb = None
+
+    def xdotool(self, *args):
+        done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                              timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
+        return done.stdout.strip()
+
+    def visible_windows(self, *criteria):
+        """The visible windows that `xdotool search` finds with `criteria`, none being no error."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", *criteria], env=self.env,
+                               capture_output=True, text=True, timeout=WAIT_SECONDS)
+        return found.stdout.split()
+
+    def focus(self, window):
+        # No window manager hands out the keyboard focus; a window gets it only when told.
+        self.xdotool("windowfocus", "--sync", window)
+
+    def click_at(self, x, y):
+        # Not --sync: it never returns when the pointer is already there.
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "20", *keys)
