@@ -22,8 +22,6 @@ namespace {
 const QString Instruction =
     QStringLiteral("Donne ici le chiffre du Livret que tu désires entraîner");
 
-// Everything the controls cover, so a smaller window scrolls instead of cutting them off.
-constexpr QSize CanvasSize{433, 737};
 constexpr int FirstRowTop = 128;
 constexpr int RowSpacing = 40;
 // The answer field stands a little higher than its row's labels.
@@ -78,7 +76,7 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
     , Drill(std::move(drill))
 {
     setWindowTitle(QStringLiteral("Entraînements aux Tabrelles"));
-    resize(451, 778);
+    resize(DesignSize);
     QPalette cream = palette();
     cream.setColor(QPalette::Window, clCream);
     setPalette(cream);
