@@ -9,7 +9,8 @@ run_packages=(g++ cmake make qt6-base-dev fonts-liberation)
 # And those that configuring with the tests, building them and running them need.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 valgrind
     desktop-file-utils appstream man-db x11-utils clang libclang-rt-14-dev
-    qt6-base-private-dev at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
+    qt6-base-private-dev at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
+    openbox metacity wmctrl)
 
 # Installs whichever of the given Debian packages are missing; does nothing when all are there.
 ensure_packages() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program as shipped, which also prints, each time a control takes the keyboard focus, where
-// it lies on the screen, which part of it shows and its caption, so that a script can tell whether it was
-// scrolled into view. Both rectangles are in the screen's own pixels.
+// it lies on the screen, which part of it shows and its caption, so that a script can tell
+// whether it was scrolled into view. Both rectangles are in the screen's own pixels.
 #include "app/Startup.h"
 
 #include <QAbstractButton>
@@ -17,8 +17,8 @@ QRect ScreenPixels(const QWidget& control, const QRect& rect)
 {
     const qreal ratio = control.devicePixelRatioF();
     const QPoint topLeft = control.mapToGlobal(rect.topLeft());
-    return {qRound(topLeft.x() * ratio), qRound(topLeft.y() * ratio),
-            qRound(rect.width() * ratio), qRound(rect.height() * ratio)};
+    return {qRound(topLeft.x() * ratio), qRound(topLeft.y() * ratio), qRound(rect.width() * ratio),
+            qRound(rect.height() * ratio)};
 }
 
 void ReportFocus(const QWidget& control)

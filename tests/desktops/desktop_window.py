@@ -225,7 +225,8 @@ def outer_rect(extents, client):
 
 
 def fits_as_designed(desktop):
-    """Size, centring, no scroll bar, and the close box ending the program with code 0."""
+    """Size, centring, no scroll bar, a resize left alone, and the close box ending the
+    program with code 0."""
     seen = {}
 
     def placed_as_designed():
@@ -263,6 +264,17 @@ def fits_as_designed(desktop):
 
     wait_for("the controls in place and no scroll bar", shows_without_scroll_bars,
              lambda: "".join(f"\n  {wrong}" for wrong in seen["wrong"]))
+
+    # The child's own resize stays. Once the program has answered a later key, it has seen the
+    # resize and sent the window manager anything it meant to do about it.
+    desktop.next_report("the window opened")
+    desktop.xdotool("windowsize", desktop.window, "300", "400")
+    wait_for("the child's resize", lambda: desktop.geometry()[1][2:] == (300, 400))
+    desktop.xdotool("key", "Tab")
+    desktop.next_report("Tab")
+    size = desktop.geometry()[1][2:]
+    if size != (300, 400):
+        raise Failure(f"the client area went back to {size} after the child's resize")
     window_managers.close_politely(desktop.env, WINDOW_TITLE, WAIT_SECONDS)
     desktop.expect_exit_code_zero()
 
