@@ -11,35 +11,53 @@
 
 namespace {
 
-// The frame's size is known only once the window system has shown the window, so the client
-// area is shrunk to fit then, once.
+// The frame is known only once the window manager has framed the window, and some tell its
+// size only after the first paint; each new frame places the window again. The child's own
+// moves and resizes keep the frame as it was, so they are left alone.
 class TFrameFitter : public QObject {
 public:
-    TFrameFitter(QWidget& window, QSize outerSize)
+    TFrameFitter(QWidget& window, QSize designSize, QSize contentSize)
         : QObject(&window)
         , window_(window)
-        , outerSize_(outerSize)
+        , designSize_(designSize)
+        , contentSize_(contentSize)
     {}
+
+    void Place(const QMargins& frame)
+    {
+        placedFor_ = frame;
+        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        const QPoint centre =
+            QRect(DesktopCentre(desktop.size(), designSize_), designSize_).center();
+        const QScreen* screen = QGuiApplication::screenAt(centre);
+        if (screen == nullptr) {
+            screen = QGuiApplication::primaryScreen();
+        }
+        const QRect outer =
+            FramePlacement(desktop, screen->availableGeometry(), frame, designSize_, contentSize_);
+        window_.resize(outer.size().shrunkBy(frame));
+        window_.move(outer.topLeft());
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose) {
-            const QSize frame = window_.frameGeometry().size() - window_.geometry().size();
-            if (!frame.isEmpty()) {
-                const QPoint topLeft = window_.frameGeometry().topLeft();
-                window_.resize(outerSize_ - frame);
-                window_.move(topLeft);
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
+            const QMargins frame = static_cast<QWindow*>(watched)->frameMargins();
+            // A maximised window's frame is not the one it will be restored to.
+            if (frame != placedFor_ && window_.windowState() == Qt::WindowNoState) {
+                Place(frame);
             }
-            watched->removeEventFilter(this);
-            deleteLater();
         }
         return false;
     }
 
 private:
     QWidget& window_;
-    QSize outerSize_;
+    QSize designSize_;
+    QSize contentSize_;
+    QMargins placedFor_;
 };
 
 } // namespace
@@ -50,11 +68,25 @@ QPoint DesktopCentre(QSize desktopSize, QSize outerSize)
     return {std::max(0, room.width() / 2), std::max(0, room.height() / 2)};
 }
 
-void PlaceAtDesktopCentre(QWidget& window, QSize outerSize)
+QRect FramePlacement(const QRect& desktop, const QRect& available, const QMargins& frame,
+                     QSize designSize, QSize contentSize)
 {
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    window.resize(outerSize);
-    window.move(DesktopCentre(desktop.size(), outerSize));
+    const QSize wanted = designSize.expandedTo(contentSize.grownBy(frame));
+    const QSize fitted = wanted.boundedTo(available.size());
+    QRect placed(DesktopCentre(desktop.size(), fitted), fitted);
+    if (fitted != wanted) {
+        placed.moveTo(std::clamp(placed.left(), available.left(),
+                                 available.left() + available.width() - fitted.width()),
+                      std::clamp(placed.top(), available.top(),
+                                 available.top() + available.height() - fitted.height()));
+    }
+    return placed;
+}
+
+void PlaceAtDesktopCentre(QWidget& window, QSize designSize, QSize contentSize)
+{
+    auto* fitter = new TFrameFitter(window, designSize, contentSize);
+    fitter->Place(QMargins());
     window.winId();
-    window.windowHandle()->installEventFilter(new TFrameFitter(window, outerSize));
+    window.windowHandle()->installEventFilter(fitter);
 }

@@ -17,7 +17,7 @@ int RunApplication(QApplication& application, TDrill drill)
     application.setWindowIcon(CrispIcon(AppIcon_xpm));
 
     TForm1 form1(std::move(drill));
-    PlaceAtDesktopCentre(form1, {451, 778});
+    PlaceAtDesktopCentre(form1, TForm1::DesignSize, TForm1::CanvasSize);
     form1.show();
     return application.exec();
 }

@@ -88,6 +88,57 @@ private slots:
         QFETCH(QPoint, topLeft);
         QCOMPARE(DesktopCentre(desktop, {451, 778}), topLeft);
     }
+
+    void windowKeepsItsDesignWhereReadableElseGrowsOrShrinks_data()
+    {
+        QTest::addColumn<QRect>("desktop");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("placed");
+        const QRect screen(0, 0, 1280, 1024);
+        QTest::newRow("no window manager")
+            << screen << screen << QMargins() << QRect(414, 123, 451, 778);
+        QTest::newRow("thin frame, left alone")
+            << screen << screen << QMargins(1, 20, 1, 5) << QRect(414, 123, 451, 778);
+        QTest::newRow("no side borders")
+            << screen << screen << QMargins(0, 18, 0, 3) << QRect(414, 123, 451, 778);
+        QTest::newRow("frame leaving exactly the content")
+            << screen << screen << QMargins(9, 36, 9, 5) << QRect(414, 123, 451, 778);
+        QTest::newRow("thick title bar grows the height")
+            << screen << screen << QMargins(5, 42, 5, 5) << QRect(414, 120, 451, 784);
+        QTest::newRow("wide side borders grow the width")
+            << screen << screen << QMargins(12, 20, 12, 5) << QRect(411, 123, 457, 778);
+        QTest::newRow("panel not subtracted where the window fits")
+            << screen << QRect(0, 0, 1280, 990) << QMargins(1, 20, 1, 5)
+            << QRect(414, 123, 451, 778);
+        QTest::newRow("netbook: shrunk to the screen's height")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 600) << QMargins(1, 20, 1, 5)
+            << QRect(286, 0, 451, 600);
+        QTest::newRow("laptop with a top panel: below the panel")
+            << QRect(0, 0, 1366, 768) << QRect(0, 32, 1366, 736) << QMargins(5, 42, 5, 5)
+            << QRect(457, 32, 451, 736);
+        QTest::newRow("scaled twice: 1920 x 1080 seen as 960 x 540")
+            << QRect(0, 0, 960, 540) << QRect(0, 0, 960, 540) << QMargins(1, 20, 1, 5)
+            << QRect(254, 0, 451, 540);
+        QTest::newRow("scaled by 1.5: 1920 x 1080 seen as 1280 x 720")
+            << QRect(0, 0, 1280, 720) << QRect(0, 0, 1280, 720) << QMargins(5, 42, 5, 5)
+            << QRect(414, 0, 451, 720);
+        QTest::newRow("screen narrower and lower than the window")
+            << QRect(0, 0, 400, 300) << QRect(0, 0, 400, 300) << QMargins(1, 20, 1, 5)
+            << QRect(0, 0, 400, 300);
+        QTest::newRow("two screens, the left one low: inside the left one")
+            << QRect(0, 0, 2560, 1024) << QRect(0, 0, 1280, 700) << QMargins(1, 20, 1, 5)
+            << QRect(829, 0, 451, 700);
+    }
+
+    void windowKeepsItsDesignWhereReadableElseGrowsOrShrinks()
+    {
+        QFETCH(QRect, desktop);
+        QFETCH(QRect, available);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, placed);
+        QCOMPARE(FramePlacement(desktop, available, frame, {451, 778}, {433, 737}), placed);
+    }
 };
 
 QTEST_GUILESS_MAIN(ShellTest)

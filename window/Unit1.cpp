@@ -24,8 +24,6 @@ namespace {
 const QString Instruction =
     QStringLiteral("Donne ici le chiffre du Livret que tu désires entraîner");
 
-// Everything the controls cover, so a smaller window scrolls instead of cutting them off.
-constexpr QSize CanvasSize{433, 737};
 constexpr int FirstRowTop = 128;
 constexpr int RowSpacing = 40;
 // The answer field stands a little higher than its row's labels.
@@ -80,7 +78,7 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
     , Drill(std::move(drill))
 {
     setWindowTitle(QStringLiteral("Entraînements aux Tabrelles"));
-    resize(451, 778);
+    resize(DesignSize);
     // The cream stays under any colour scheme; the texts and fields take colours that read on it.
     setPalette(CreamWindowPalette(palette()));
 

@@ -21,6 +21,11 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(TDrill drill = TDrill(), QWidget* parent = nullptr);
 
+    // The window as designed, frame included, and the room its controls cover: a smaller
+    // client area scrolls instead of cutting them off.
+    static constexpr QSize DesignSize{451, 778};
+    static constexpr QSize CanvasSize{433, 737};
+
     const TDrillState& DrillState() const { return Drill.State(); }
 
     // Controls, in the order of the window's design.

@@ -1,0 +1,338 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The real window under a window manager from Debian, on a private X server.
+
+Where the frame leaves a client area that holds the controls and the window fits the screen,
+it keeps its designed 451 x 778 pixels, frame included, centred on the desktop; a thicker frame
+makes it just large enough for the controls. On a screen it does not fit, it is shrunk into
+the screen's work area, and Tab still brings « Quitter » into view.
+
+Usage: desktop_window.py openbox|metacity SCENARIO PROGRAM
+SCENARIO is one of desktop, no-side-borders (openbox), thick-frame (metacity), netbook, scaled.
+PROGRAM prints a line for each control that takes the focus (focus_reporting_tabrelles).
+"""
+
+import collections
+import os
+import queue
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+# Code shared with the other tests of the real window, imported without writing caches there.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import window_managers  # noqa: E402
+from xvfb import start_xvfb  # noqa: E402
+
+WINDOW_TITLE = "Entraînements aux Tabrelles"
+DESIGN_SIZE = (451, 778)
+# The room the controls cover in the client area.
+CONTENT_SIZE = (433, 737)
+CREAM = (255, 251, 240)
+WHITE = (255, 255, 255)
+# The open door of the quit button's glyph.
+DOOR = (0x1E, 0x2A, 0x44)
+
+# Rectangles (left, top, width, height) in the client area while the table number is asked.
+EDIT1 = (384, 40, 49, 30)
+BUTTON1 = (72, 72, 177, 41)
+QUIT = (336, 696, 97, 41)
+# Nothing is drawn there at start but the background; a scroll bar would be.
+SCROLL_BAR_STRIP = 12
+
+WAIT_SECONDS = 10
+POLL_SECONDS = 0.05
+
+# Screen, frame and Qt scale factor of each scenario.
+Scenario = collections.namedtuple("Scenario", "screen frame scale fits")
+SCENARIOS = {
+    "desktop": Scenario((1280, 1024), "default", None, True),
+    "no-side-borders": Scenario((1280, 1024), "no-side-borders", None, True),
+    "thick-frame": Scenario((1280, 1024), "thick", None, True),
+    # A netbook's screen.
+    "netbook": Scenario((1024, 600), "default", None, False),
+    # A full HD screen at 200 %: Qt sees 960 x 540.
+    "scaled": Scenario((1920, 1080), "default", "2", False),
+}
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, last=lambda: ""):
+    """Polls `probe` until it returns something true, and returns that; `last` tells what was
+    seen when time runs out."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}{last()}")
+        time.sleep(POLL_SECONDS)
+
+
+def inside(inner, outer):
+    return (outer[0] <= inner[0] and outer[1] <= inner[1]
+            and inner[0] + inner[2] <= outer[0] + outer[2]
+            and inner[1] + inner[3] <= outer[1] + outer[3])
+
+
+class Desktop:
+    """Xvfb, a window manager and the program; all end, by process, when the block is left."""
+
+    def __init__(self, manager, scenario, program):
+        self.manager_name = manager
+        self.scenario = scenario
+        self.program = program
+        self.processes = []
+        self.home = None
+        self.env = None
+        self.app = None
+        self.window = None
+        self.reports = queue.Queue()
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self._stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self._stop()
+        return False
+
+    def _start(self):
+        width, height = self.scenario.screen
+        xvfb, display = start_xvfb(f"{width}x{height}x24", WAIT_SECONDS, Failure)
+        self.processes.append(xvfb)
+        self.home = tempfile.TemporaryDirectory(prefix="desktop-home-")
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "WAYLAND_", "DBUS_", "XDG_", "GTK_"))
+               and k != "XAUTHORITY"}
+        env.update({"DISPLAY": f":{display}", "QT_QPA_PLATFORM": "xcb"})
+        self.env = window_managers.window_manager_env(env, self.home.name)
+        self.processes.append(window_managers.start_window_manager(
+            self.manager_name, self.scenario.frame, self.env, self.home.name, WAIT_SECONDS,
+            Failure))
+
+        app_env = dict(self.env)
+        if self.scenario.scale:
+            app_env["QT_SCALE_FACTOR"] = self.scenario.scale
+        self.app = subprocess.Popen([self.program], env=app_env, stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, text=True)
+        self.processes.insert(0, self.app)
+        threading.Thread(target=self._read_reports, daemon=True).start()
+        self.window = wait_for("the window to map", self._main_window)
+
+    def _stop(self):
+        for process in self.processes:
+            window_managers.end(process)
+        if self.home is not None:
+            self.home.cleanup()
+
+    def _read_reports(self):
+        for line in self.app.stdout:
+            self.reports.put(line.rstrip("\n").split(" "))
+
+    def _main_window(self):
+        if self.app.poll() is not None:
+            raise Failure(f"the program ended with exit code {self.app.returncode} at start")
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)],
+                               env=self.env, capture_output=True, text=True, timeout=WAIT_SECONDS)
+        windows = found.stdout.split()
+        return windows[0] if len(windows) == 1 else None
+
+    def geometry(self):
+        """The frame's extents and the client area, once the manager has told the extents."""
+        extents = window_managers.frame_extents(self.env, self.window, WAIT_SECONDS)
+        if extents is None:
+            return None
+        return extents, window_managers.client_rect(self.env, self.window, WAIT_SECONDS)
+
+    def grab(self, rect):
+        left, top, width, height = rect
+        done = subprocess.run(
+            ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+             "+repage", "-depth", "8", "ppm:-"],
+            env=self.env, capture_output=True, timeout=WAIT_SECONDS)
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", done.stdout)
+        if done.returncode != 0 or not header:
+            raise Failure(f"screen grab failed: {done.stderr.decode().strip()}")
+        return Grab(int(header[1]), done.stdout[header.end():])
+
+    def xdotool(self, *args):
+        done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                              timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
+
+    def next_report(self, what):
+        """The next focus report, as (name, whole rectangle, shown rectangle)."""
+        try:
+            words = self.reports.get(timeout=WAIT_SECONDS)
+        except queue.Empty:
+            raise Failure(f"no focus report after {what}") from None
+        if len(words) < 11 or words[0] != "focus" or words[5] != "shown":
+            raise Failure(f"unexpected report {' '.join(words)}")
+        return (" ".join(words[10:]), tuple(int(n) for n in words[1:5]),
+                tuple(int(n) for n in words[6:10]))
+
+    def expect_exit_code_zero(self):
+        try:
+            code = self.app.wait(WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end") from None
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code}")
+
+
+class Grab:
+    def __init__(self, width, pixels):
+        self.width = width
+        self.pixels = pixels
+
+    def colours(self, rect):
+        left, top, width, height = rect
+        counts = collections.Counter()
+        for y in range(top, top + height):
+            start = 3 * (y * self.width + left)
+            line = self.pixels[start:start + 3 * width]
+            counts.update(zip(line[0::3], line[1::3], line[2::3]))
+        return counts
+
+
+def expected_outer(extents, screen):
+    """Designed size, grown for a thick frame, centred on the screen (frame included)."""
+    left, right, top, bottom = extents
+    width = max(DESIGN_SIZE[0], CONTENT_SIZE[0] + left + right)
+    height = max(DESIGN_SIZE[1], CONTENT_SIZE[1] + top + bottom)
+    return ((screen[0] - width) // 2, (screen[1] - height) // 2, width, height)
+
+
+def outer_rect(extents, client):
+    left, right, top, bottom = extents
+    return (client[0] - left, client[1] - top, client[2] + left + right,
+            client[3] + top + bottom)
+
+
+def fits_as_designed(desktop):
+    """Size, centring, no scroll bar, a resize left alone, and the close box ending the
+    program with code 0."""
+    seen = {}
+
+    def placed_as_designed():
+        seen["geometry"] = desktop.geometry()
+        if not seen["geometry"]:
+            return False
+        extents, client = seen["geometry"]
+        return outer_rect(extents, client) == expected_outer(extents, desktop.scenario.screen)
+
+    def last():
+        if not seen.get("geometry"):
+            return ": no frame extents"
+        extents, client = seen["geometry"]
+        return (f": frame extents {extents}, outer rectangle {outer_rect(extents, client)}, "
+                f"expected {expected_outer(extents, desktop.scenario.screen)}")
+
+    wait_for("the designed size, centred", placed_as_designed, last)
+    extents, client = seen["geometry"]
+    width, height = client[2], client[3]
+    expected = {EDIT1: "a text field", BUTTON1: "drawn", QUIT: "drawn",
+                (width - SCROLL_BAR_STRIP, 80, SCROLL_BAR_STRIP, 600): "blank",
+                (0, height - SCROLL_BAR_STRIP, 330, SCROLL_BAR_STRIP): "blank"}
+
+    def shows_without_scroll_bars():
+        grab = desktop.grab(client)
+        seen["wrong"] = []
+        for rect, what in expected.items():
+            counts = grab.colours(rect)
+            area = rect[2] * rect[3]
+            ok = {"a text field": counts[WHITE] > area // 2, "drawn": counts[CREAM] < area,
+                  "blank": counts[CREAM] == area}[what]
+            if not ok:
+                seen["wrong"].append(f"{rect} should show {what}: {counts.most_common(2)}")
+        return not seen["wrong"]
+
+    wait_for("the controls in place and no scroll bar", shows_without_scroll_bars,
+             lambda: "".join(f"\n  {wrong}" for wrong in seen["wrong"]))
+
+    # The child's own resize stays. Once the program has answered a later key, it has seen the
+    # resize and sent the window manager anything it meant to do about it.
+    desktop.next_report("the window opened")
+    desktop.xdotool("windowsize", desktop.window, "300", "400")
+    wait_for("the child's resize", lambda: desktop.geometry()[1][2:] == (300, 400))
+    desktop.xdotool("key", "Tab")
+    desktop.next_report("Tab")
+    size = desktop.geometry()[1][2:]
+    if size != (300, 400):
+        raise Failure(f"the client area went back to {size} after the child's resize")
+    window_managers.close_politely(desktop.env, WINDOW_TITLE, WAIT_SECONDS)
+    desktop.expect_exit_code_zero()
+
+
+def shrunk_into_the_screen(desktop):
+    """Inside the screen's work area, and « Quitter » reached with Tab and shown whole."""
+    screen = (0, 0, *desktop.scenario.screen)
+    seen = {}
+
+    def inside_the_work_area():
+        seen["geometry"] = desktop.geometry()
+        seen["work area"] = window_managers.work_area(desktop.env, WAIT_SECONDS)
+        if not seen["geometry"] or not seen["work area"]:
+            return False
+        outer = outer_rect(*seen["geometry"])
+        return inside(outer, screen) and inside(outer, seen["work area"])
+
+    wait_for("the window inside the work area", inside_the_work_area,
+             lambda: f": {seen}")
+    client = seen["geometry"][1]
+
+    # The window manager hands the new window the focus, which Qt gives to Edit1.
+    name, _, _ = desktop.next_report("the window opened")
+    tabs = 0
+    while name != "Quitter":
+        tabs += 1
+        if tabs > 4:
+            raise Failure("Tab never reached « Quitter »")
+        desktop.xdotool("key", "Tab")
+        name, whole, shown = desktop.next_report("Tab")
+    if shown != whole or not inside(whole, client) or not inside(whole, screen):
+        raise Failure(f"« Quitter » at {whole}, shown {shown}, in a client area at {client} "
+                      f"on a screen {screen}")
+
+    def door_drawn():
+        return desktop.grab(whole).colours((0, 0, whole[2], whole[3]))[DOOR] >= 20
+
+    wait_for("the door glyph of « Quitter » on the screen", door_drawn)
+    desktop.xdotool("key", "space")
+    desktop.expect_exit_code_zero()
+
+
+def main(argv):
+    if (len(argv) != 4 or argv[1] not in window_managers.FRAMES or argv[2] not in SCENARIOS
+            or SCENARIOS[argv[2]].frame not in window_managers.FRAMES[argv[1]]):
+        print(__doc__, file=sys.stderr)
+        return 2
+    scenario = SCENARIOS[argv[2]]
+    # CTest ends an overrunning test with SIGTERM; leave through the clean-up then.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    try:
+        with Desktop(argv[1], scenario, argv[3]) as desktop:
+            (fits_as_designed if scenario.fits else shrunk_into_the_screen)(desktop)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
