@@ -29,9 +29,11 @@ def headless_weston(seconds, error=RuntimeError):
     env["XDG_RUNTIME_DIR"] = runtime
     weston = None
     try:
-        # Without pixman the headless backend draws nothing.
+        # Without pixman the headless backend draws nothing. Its output is 1024 x 640 unless
+        # told otherwise, too low for the window, which would then shrink to fit it.
         weston = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--no-config",
+             "--width=1280", "--height=1024",
              f"--socket={SOCKET}", f"--log={log}"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + seconds
