@@ -2,7 +2,6 @@
 #include "window/Unit1.h"
 
 #include "app/ErrorReport.h"
-#include "drill/TextToInteger.h"
 #include "window/Accessibility.h"
 #include "window/Button.h"
 #include "window/Colours.h"
@@ -137,9 +136,9 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
     }
     Edit1->setFocus();
 
-    ConnectClick(Button1, &TForm1::Button1Click);
-    ConnectClick(Button2, &TForm1::Button2Click);
-    ConnectClick(Button3, &TForm1::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 
     FormCreate();
@@ -169,19 +168,6 @@ void TForm1::BuildRows()
     }
 }
 
-void TForm1::ConnectClick(QPushButton* button, void (TForm1::*handler)())
-{
-    // Qt must not see an exception unwind through its event dispatch. An unreadable number
-    // ends the handler where it stands and goes to the error report; the event loop goes on.
-    connect(button, &QPushButton::clicked, this, [this, handler] {
-        try {
-            (this->*handler)();
-        } catch (const EConvertError& error) {
-            ShowErrorReport(QString::fromStdString(error.Message()));
-        }
-    });
-}
-
 void TForm1::SetInstruction(const QString& text)
 {
     Label12->setText(text);
@@ -205,6 +191,10 @@ void TForm1::Button1Click()
     Label24->hide();
     Label25->hide();
     const TStartResult result = Drill.StartDrill(Edit1->text().toStdString());
+    if (result.ConversionError) {
+        ShowErrorReport(QString::fromStdString(*result.ConversionError));
+        return;
+    }
     if (!result.Accepted) {
         SetFontColor(Label24, clRed);
         Label24->setText(QString::fromStdString(result.Message));
@@ -249,13 +239,19 @@ void TForm1::Button2Click()
     for (std::size_t row = 0; row < RowCount; ++row) {
         answers[row] = AnswerFields[row]->text().toStdString();
     }
-    const TCheckResult result =
-        Drill.CheckAnswers(answers, [this](std::size_t row, const TVerdict& verdict) {
-            SetFontColor(VerdictLabels[row], verdict.IsCorrect ? clGreen : clRed);
-            VerdictLabels[row]->setText(QString::fromStdString(verdict.Text));
-            // A screen reader tells the verdict when the child comes back to the answer.
-            AnswerFields[row]->setAccessibleDescription(VerdictLabels[row]->text());
-        });
+    const TCheckResult result = Drill.CheckAnswers(answers);
+    for (std::size_t row = 0; row < result.RowsDone; ++row) {
+        const TVerdict& verdict = result.Verdicts[row];
+        SetFontColor(VerdictLabels[row], verdict.IsCorrect ? clGreen : clRed);
+        VerdictLabels[row]->setText(QString::fromStdString(verdict.Text));
+        // A screen reader tells the verdict when the child comes back to the answer.
+        AnswerFields[row]->setAccessibleDescription(VerdictLabels[row]->text());
+    }
+    // Rows below an unreadable one keep their verdicts, and the score line its text.
+    if (result.ConversionError) {
+        ShowErrorReport(QString::fromStdString(*result.ConversionError));
+        return;
+    }
     SetFontColor(Label23, clBlue);
     Label23->setText(QString::fromStdString(result.Score));
     if (scoreShowing) {

@@ -8,7 +8,6 @@
 #include <array>
 
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class TButton;
 class TEdit;
@@ -86,7 +85,6 @@ public:
 
 private:
     void BuildRows();
-    void ConnectClick(QPushButton* button, void (TForm1::*handler)());
     void SetInstruction(const QString& text);
     void GiveFocus(QWidget* control);
 
