@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ErrorReport.h"
+#include "ErrorReport.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,14 +14,14 @@ QString ErrorReportText(const QString& message)
     return message + QLatin1Char('.');
 }
 
-void ShowErrorReport(const QString& message)
+void ShowErrorReport(QWidget& parent, const QString& message)
 {
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
-    const QPointer<QWidget> window = QApplication::activeWindow();
+    const QPointer<QWidget> window = &parent;
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                    ErrorReportText(message), QMessageBox::Ok, window);
+                    ErrorReportText(message), QMessageBox::Ok, &parent);
     // The message quotes what the child typed, which must show as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();

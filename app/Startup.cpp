@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Startup.h"
+#include "Startup.h"
 
-#include "app/AppIcon.xpm"
-#include "app/ApplicationTitle.h"
-#include "app/DesktopPlacement.h"
-#include "window/Unit1.h"
+#include "AppIcon.xpm"
+#include "ApplicationTitle.h"
+#include "DesktopPlacement.h"
+#include "ErrorReport.h"
+#include "Unit1.h"
 
 #include <QApplication>
 
@@ -15,7 +16,7 @@ int RunApplication(QApplication& application, TDrill drill)
     application.setApplicationName(ApplicationTitle(QApplication::applicationFilePath()));
     application.setWindowIcon(QIcon(QPixmap(AppIcon_xpm)));
 
-    TForm1 form1(std::move(drill));
+    TForm1 form1(std::move(drill), ShowErrorReport);
     PlaceAtDesktopCentre(form1, {451, 778});
     form1.show();
     return application.exec();

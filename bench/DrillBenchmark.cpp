@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/DrillOperations.h"
-#include "drill/TextToInteger.h"
+#include "DrillOperations.h"
+#include "TextToInteger.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's handlers and construction, timed on the offscreen platform unless another is set.
-#include "app/ErrorReport.h"
-#include "tests/ScriptedRandom.h"
-#include "window/Edit.h"
-#include "window/Unit1.h"
+#include "Edit.h"
+#include "ErrorReport.h"
+#include "Unit1.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,11 +15,10 @@ namespace {
 
 constexpr int Table = 7;
 
-// A window in its drill for table 7, the multipliers 1..12 in row order, shown.
+// A window in its drill for table 7, shown.
 std::unique_ptr<TForm1> DrillingForm()
 {
-    auto form =
-        std::make_unique<TForm1>(TDrill(MicrosecondsNow, std::make_unique<TScriptedRandom>()));
+    auto form = std::make_unique<TForm1>(TDrill(), ShowErrorReport);
     form->show();
     form->Edit1->setText(QString::number(Table));
     form->Button1Click();
@@ -32,7 +30,7 @@ std::unique_ptr<TForm1> DrillingForm()
 void FillAnswers(TForm1& form, bool right)
 {
     for (std::size_t row = 0; row < RowCount; ++row) {
-        const int product = static_cast<int>(row + 1) * Table;
+        const int product = form.DrillState().Multipliers[row] * Table;
         form.AnswerFields[row]->setText(QString::number(right ? product : product + 1));
     }
 }
@@ -74,7 +72,7 @@ BENCHMARK(BM_Button2ClickAndRepaint)->Unit(benchmark::kMicrosecond);
 void BM_ConstructWindow(benchmark::State& state)
 {
     for (auto _ : state) {
-        TForm1 form;
+        TForm1 form(TDrill(), ShowErrorReport);
         benchmark::DoNotOptimize(form.Label1);
     }
 }
@@ -84,7 +82,7 @@ BENCHMARK(BM_ConstructWindow)->Unit(benchmark::kMicrosecond);
 void BM_ConstructShowAndPaint(benchmark::State& state)
 {
     for (auto _ : state) {
-        TForm1 form;
+        TForm1 form(TDrill(), ShowErrorReport);
         form.show();
         QApplication::processEvents();
     }
@@ -105,8 +103,9 @@ void BM_ErrorReport(benchmark::State& state)
         }
     });
     answer.start(0);
+    QWidget window;
     for (auto _ : state) {
-        ShowErrorReport(message);
+        ShowErrorReport(window, message);
     }
 }
 BENCHMARK(BM_ErrorReport)

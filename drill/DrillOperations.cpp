@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/DrillOperations.h"
+#include "DrillOperations.h"
 
-#include "drill/TextToInteger.h"
+#include "TextToInteger.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drill/DrillState.h"
-#include "drill/MicrosecondClock.h"
-#include "drill/MultiplierDraw.h"
+#include "DrillState.h"
+#include "MicrosecondClock.h"
+#include "MultiplierDraw.h"
 
 #include <array>
 #include <cstddef>

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/Unit1.h"
+#include "Unit1.h"
 
-#include "app/ErrorReport.h"
-#include "window/Accessibility.h"
-#include "window/Button.h"
-#include "window/Colours.h"
-#include "window/DoorGlyph.xpm"
-#include "window/Edit.h"
+#include "Accessibility.h"
+#include "Button.h"
+#include "Colours.h"
+#include "DoorGlyph.xpm"
+#include "Edit.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -72,9 +71,10 @@ void SetFontColor(QLabel* label, const QColor& color)
 
 } // namespace
 
-TForm1::TForm1(TDrill drill, QWidget* parent)
+TForm1::TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent)
     : QWidget(parent)
     , Drill(std::move(drill))
+    , ErrorReport(std::move(errorReport))
 {
     setWindowTitle(QStringLiteral("Entraînements aux Tabrelles"));
     resize(451, 778);
@@ -192,7 +192,7 @@ void TForm1::Button1Click()
     Label25->hide();
     const TStartResult result = Drill.StartDrill(Edit1->text().toStdString());
     if (result.ConversionError) {
-        ShowErrorReport(QString::fromStdString(*result.ConversionError));
+        ErrorReport(*this, QString::fromStdString(*result.ConversionError));
         return;
     }
     if (!result.Accepted) {
@@ -249,7 +249,7 @@ void TForm1::Button2Click()
     }
     // Rows below an unreadable one keep their verdicts, and the score line its text.
     if (result.ConversionError) {
-        ShowErrorReport(QString::fromStdString(*result.ConversionError));
+        ErrorReport(*this, QString::fromStdString(*result.ConversionError));
         return;
     }
     SetFontColor(Label23, clBlue);

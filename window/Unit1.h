@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drill/DrillOperations.h"
+#include "DrillOperations.h"
 
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QScrollArea;
 class TButton;
 class TEdit;
+
+// Shows the message of an error that ended a handler over `parent`, and returns once the user has
+// dismissed it.
+using TErrorReport = std::function<void(QWidget& parent, const QString& message)>;
 
 // The program's one window. Which controls are visible is the only record of where the child
 // is: choosing a table, answering, or done.
@@ -18,7 +23,7 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(TDrill drill = TDrill(), QWidget* parent = nullptr);
+    TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent = nullptr);
 
     const TDrillState& DrillState() const { return Drill.State(); }
 
@@ -89,6 +94,7 @@ private:
     void GiveFocus(QWidget* control);
 
     TDrill Drill;
+    TErrorReport ErrorReport;
     QScrollArea* ScrollArea;
     QWidget* Canvas;
 };

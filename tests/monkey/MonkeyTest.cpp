@@ -4,12 +4,13 @@
 //
 //   TABRELLES_MONKEY_SEED    the seed (a fixed one by default)
 //   TABRELLES_MONKEY_EVENTS  how many events (a few thousand by default)
-#include "drill/DrillOperations.h"
-#include "drill/TextToInteger.h"
-#include "window/Button.h"
-#include "window/Colours.h"
-#include "window/Edit.h"
-#include "window/Unit1.h"
+#include "Button.h"
+#include "Colours.h"
+#include "DrillOperations.h"
+#include "Edit.h"
+#include "ErrorReport.h"
+#include "TextToInteger.h"
+#include "Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -263,7 +264,8 @@ public:
         : seed_(seed)
         , engine_(seed)
         , answerer_(engine_)
-        , form_(TDrill([this] { return now_; }, std::make_unique<TSeededRandom>(seed ^ 0x5eed)))
+        , form_(TDrill([this] { return now_; }, std::make_unique<TSeededRandom>(seed ^ 0x5eed)),
+                ShowErrorReport)
     {
         const TForm1& f = form_;
         controls_ = {{"Label1", f.Label1},   {"Label2", f.Label2},   {"Label3", f.Label3},
