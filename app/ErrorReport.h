@@ -10,5 +10,5 @@ class QWidget;
 QString ErrorReportText(const QString& message);
 
 // Shows an error that ended a handler in a box modal to `parent`, captioned with the
-// application's name, and returns once the user has dismissed it.
+// application's name, and returns once the user has dismissed it or `parent` is gone.
 void ShowErrorReport(QWidget& parent, const QString& message);

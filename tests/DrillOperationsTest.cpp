@@ -107,14 +107,7 @@ TEST_F(DrillTest, RejectedDrawChangesOnlyStartTimeAndTable)
     TDrillState expected = before;
     expected.StartMicros = now;
     expected.Table = 25;
-    const TDrillState& after = drill.State();
-    EXPECT_EQ(after.Attempts, expected.Attempts);
-    EXPECT_EQ(after.Correct, expected.Correct);
-    EXPECT_EQ(after.Answers, expected.Answers);
-    EXPECT_EQ(after.Multipliers, expected.Multipliers);
-    EXPECT_EQ(after.ElapsedMicros, expected.ElapsedMicros);
-    EXPECT_EQ(after.StartMicros, expected.StartMicros);
-    EXPECT_EQ(after.Table, expected.Table);
+    EXPECT_EQ(drill.State(), expected);
 }
 
 TEST_F(DrillTest, UnreadableTableNumberChangesOnlyStartTime)
@@ -128,9 +121,9 @@ TEST_F(DrillTest, UnreadableTableNumberChangesOnlyStartTime)
         EXPECT_FALSE(result.Accepted) << text;
         EXPECT_EQ(result.Message, "") << text;
     }
-    EXPECT_EQ(drill.State().Table, 7);
-    EXPECT_EQ(drill.State().Multipliers, before.Multipliers);
-    EXPECT_EQ(drill.State().StartMicros, now);
+    TDrillState expected = before;
+    expected.StartMicros = now;
+    EXPECT_EQ(drill.State(), expected);
 }
 
 TEST_F(DrillTest, EachAcceptedDrawStartsAFreshCountOfAttempts)

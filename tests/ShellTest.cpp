@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -116,6 +117,20 @@ private slots:
         QCOMPARE(parent, &window);
         QTRY_COMPARE(QApplication::activeWindow(), &window);
         QCOMPARE(QApplication::focusWidget(), pressed);
+    }
+
+    // Closing the box is not the only way out: the window may go, taking its box with it.
+    void reportReturnsWhenTheWindowGoesWhileItsBoxIsOpen()
+    {
+        QPointer<QWidget> window = new QWidget;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        TBoxAnswerer answerer([&window](QMessageBox&) { delete window; });
+        answerer.Start();
+        ShowErrorReport(*window, QStringLiteral("'' n'est pas une valeur entière correcte"));
+        answerer.Stop();
+        QVERIFY(window.isNull());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     void windowIsCentredOnTheDesktop_data()

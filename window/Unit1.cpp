@@ -103,9 +103,7 @@ TForm1::TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent)
     QFont instructionFont = Label12->font();
     instructionFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.25);
     Label12->setFont(instructionFont);
-    SetInstruction(Instruction);
     Edit1 = MakeEdit(Canvas, {384, 40, 49, 30});
-    Edit1->setText(QStringLiteral("0"));
     Edit1->setAccessibleName(Instruction);
     QPalette black = Edit1->palette();
     black.setColor(QPalette::Text, clBlack);
@@ -123,10 +121,6 @@ TForm1::TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent)
     MakeNotificationLine(Label24);
     Label25 = MakeLabel(Canvas, {12, 656, 421, 27}, 19);
     MakeNotificationLine(Label25);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{Button2, Label23, Button3, Label24, Label25}) {
-        control->hide();
-    }
 
     std::vector<QWidget*> tabOrder{Edit1, Button1};
     tabOrder.insert(tabOrder.end(), AnswerFields.begin(), AnswerFields.end());
@@ -162,9 +156,6 @@ void TForm1::BuildRows()
         QuestionLabels[row] = *questionLabels[row] = MakeLabel(Canvas, {12, top, 75, 27}, 19);
         AnswerFields[row] = *answerFields[row] = MakeEdit(Canvas, {104, top - FieldRaise, 49, 30});
         VerdictLabels[row] = *verdictLabels[row] = MakeLabel(Canvas, {164, top, 221, 27}, 19);
-        QuestionLabels[row]->hide();
-        AnswerFields[row]->hide();
-        VerdictLabels[row]->hide();
     }
 }
 
@@ -181,9 +172,26 @@ void TForm1::GiveFocus(QWidget* control)
     ScrollArea->ensureWidgetVisible(control);
 }
 
-void TForm1::FormCreate()
+void TForm1::ShowTableChoice()
 {
     SetInstruction(Instruction);
+    Edit1->setText(QStringLiteral("0"));
+    Edit1->show();
+    Button1->show();
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        QuestionLabels[row]->hide();
+        AnswerFields[row]->hide();
+        VerdictLabels[row]->hide();
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Label23, Label24, Label25, Button2, Button3}) {
+        control->hide();
+    }
+}
+
+void TForm1::FormCreate()
+{
+    ShowTableChoice();
 }
 
 void TForm1::Button1Click()
@@ -213,7 +221,8 @@ void TForm1::Button1Click()
     Label23->clear();
     for (std::size_t row = 0; row < RowCount; ++row) {
         QuestionLabels[row]->setText(QString::fromStdString(result.Questions[row]));
-        AnswerFields[row]->setAccessibleName(SpokenQuestion(QuestionLabels[row]->text()));
+        AnswerFields[row]->setAccessibleName(
+            SpokenQuestion(DrillState().Multipliers[row], DrillState().Table));
     }
     for (std::size_t row = 0; row < RowCount; ++row) {
         VerdictLabels[row]->clear();
@@ -274,18 +283,6 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    Label24->hide();
-    Label25->hide();
-    Button1->show();
-    Button3->hide();
-    SetInstruction(Instruction);
-    Edit1->setText(QStringLiteral("0"));
-    Edit1->show();
-    for (std::size_t row = 0; row < RowCount; ++row) {
-        QuestionLabels[row]->hide();
-        AnswerFields[row]->hide();
-        VerdictLabels[row]->hide();
-    }
-    Label23->hide();
+    ShowTableChoice();
     GiveFocus(Edit1);
 }

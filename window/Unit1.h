@@ -90,6 +90,8 @@ public:
 
 private:
     void BuildRows();
+    // The table-choice stage, as the window opens and as « Recommencer » brings it back.
+    void ShowTableChoice();
     void SetInstruction(const QString& text);
     void GiveFocus(QWidget* control);
 

@@ -156,14 +156,6 @@ QString TextOf(const QWidget* control)
     return qobject_cast<const QAbstractButton*>(control)->text();
 }
 
-bool SameDrill(const TDrillState& a, const TDrillState& b)
-{
-    return a.Attempts == b.Attempts && a.Table == b.Table && a.Correct == b.Correct &&
-           a.Answers == b.Answers && a.Multipliers == b.Multipliers &&
-           a.StartMicros == b.StartMicros && a.ElapsedMicros == b.ElapsedMicros &&
-           a.ElapsedSeconds == b.ElapsedSeconds;
-}
-
 struct TControl {
     QString Name;
     QWidget* Widget;
@@ -900,7 +892,7 @@ private:
             Expect(was.Visible == is.Visible && (field || was == is),
                    QStringLiteral("%1 changed without a button press").arg(controls_[i].Name));
         }
-        Expect(SameDrill(before_.Drill, after.Drill),
+        Expect(before_.Drill == after.Drill,
                QStringLiteral("the drill changed without a button press"));
     }
 
@@ -931,7 +923,7 @@ private:
             Expect(
                 form_.Edit1->text() == QStringLiteral("0"),
                 QStringLiteral("Edit1 holds %1 after Recommencer").arg(Shown(form_.Edit1->text())));
-            Expect(SameDrill(before_.Drill, form_.DrillState()),
+            Expect(before_.Drill == form_.DrillState(),
                    QStringLiteral("Recommencer changed the drill"));
         } else if (clicks_[form_.BitBtn1] == 1) {
             ExpectBoxes({});
@@ -960,7 +952,7 @@ private:
             qobject_cast<TButton*>(controlUnderClick_) == nullptr) {
             const TSnapshot after = Snapshot();
             Expect(after.Looks == before_.Looks && after.Focus == before_.Focus &&
-                       SameDrill(after.Drill, before_.Drill),
+                       after.Drill == before_.Drill,
                    QStringLiteral("a click on the hidden %1 changed the window")
                        .arg(Name(clickedControl_)));
         }
