@@ -36,37 +36,28 @@ void FillAnswers(TForm1& form, bool right)
 }
 
 // "Vérifier" with twelve filled rows, alternately all right and all wrong, so that every verdict,
-// its colour and the score change each time, as do the completion lines when all are right.
+// its colour and the score change each time, as do the completion lines when all are right. With
+// the argument 1, each check is also repainted on the (offscreen) screen.
 void BM_Button2Click(benchmark::State& state)
 {
+    const bool repaint = state.range(0) != 0;
     const auto form = DrillingForm();
     bool right = false;
     for (auto _ : state) {
         state.PauseTiming();
         right = !right;
         FillAnswers(*form, right);
+        if (repaint) {
+            QApplication::processEvents();
+        }
         state.ResumeTiming();
         form->Button2Click();
+        if (repaint) {
+            QApplication::processEvents();
+        }
     }
 }
-BENCHMARK(BM_Button2Click);
-
-// The same, and the repaint that shows it on the (offscreen) screen.
-void BM_Button2ClickAndRepaint(benchmark::State& state)
-{
-    const auto form = DrillingForm();
-    bool right = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        right = !right;
-        FillAnswers(*form, right);
-        QApplication::processEvents();
-        state.ResumeTiming();
-        form->Button2Click();
-        QApplication::processEvents();
-    }
-}
-BENCHMARK(BM_Button2ClickAndRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Button2Click)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Building the window with its 46 controls, as at start-up, without showing it.
 void BM_ConstructWindow(benchmark::State& state)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Button.h"
 #include "Colours.h"
+#include "ControlLookup.h"
 #include "Edit.h"
 #include "ErrorReportRecorder.h"
 #include "ScriptedRandom.h"
@@ -15,7 +16,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <map>
 #include <memory>
 #include <set>
 
@@ -160,8 +160,7 @@ private slots:
         QFETCH(bool, visibleAtStart);
         QFETCH(QString, text);
 
-        const std::map<QString, QWidget*> controls = ControlsByName();
-        QWidget* control = controls.at(name);
+        QWidget* control = Control(*form_, name);
         QCOMPARE(control->geometry(), geometry);
         QCOMPARE(control->font().family(), QStringLiteral("Arial"));
         QCOMPARE(control->font().pixelSize(), pixelSize);
@@ -181,17 +180,23 @@ private slots:
 
     void rowArraysFollowTheNamedControls()
     {
-        const std::map<QString, QWidget*> controls = ControlsByName();
+        const std::vector<QWidget*> controls = Controls(*form_);
         QCOMPARE(controls.size(), std::size_t{46});
+        QStringList names;
+        for (const QWidget* control : controls) {
+            names << control->objectName();
+        }
+        names.removeDuplicates();
+        QCOMPARE(names.size(), 46);
         QCOMPARE(
             std::set<QWidget*>(form_->QuestionLabels.begin(), form_->QuestionLabels.end()).size(),
             RowCount);
-        QCOMPARE(form_->QuestionLabels[10], controls.at("Label26"));
-        QCOMPARE(form_->AnswerFields[10], controls.at("Edit12"));
-        QCOMPARE(form_->VerdictLabels[10], controls.at("Label27"));
-        QCOMPARE(form_->QuestionLabels[11], controls.at("Label28"));
-        QCOMPARE(form_->AnswerFields[11], controls.at("Edit13"));
-        QCOMPARE(form_->VerdictLabels[11], controls.at("Label29"));
+        QCOMPARE(form_->QuestionLabels[10], Control(*form_, "Label26"));
+        QCOMPARE(form_->AnswerFields[10], Control(*form_, "Edit12"));
+        QCOMPARE(form_->VerdictLabels[10], Control(*form_, "Label27"));
+        QCOMPARE(form_->QuestionLabels[11], Control(*form_, "Label28"));
+        QCOMPARE(form_->AnswerFields[11], Control(*form_, "Edit13"));
+        QCOMPARE(form_->VerdictLabels[11], Control(*form_, "Label29"));
     }
 
     void headingAndInstructionSizeThemselvesToTheirText()
@@ -216,12 +221,12 @@ private slots:
     {
         auto overlaps = [this] {
             QStringList found;
-            const std::map<QString, QWidget*> controls = ControlsByName();
+            const std::vector<QWidget*> controls = Controls(*form_);
             for (auto a = controls.begin(); a != controls.end(); ++a) {
                 for (auto b = std::next(a); b != controls.end(); ++b) {
-                    if (a->second->isVisible() && b->second->isVisible() &&
-                        a->second->geometry().intersects(b->second->geometry())) {
-                        found << a->first + "/" + b->first;
+                    if ((*a)->isVisible() && (*b)->isVisible() &&
+                        (*a)->geometry().intersects((*b)->geometry())) {
+                        found << (*a)->objectName() + "/" + (*b)->objectName();
                     }
                 }
             }
@@ -554,30 +559,6 @@ private slots:
                            [this] { QTest::mouseClick(form_->BitBtn1, Qt::LeftButton); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!form_->isVisible());
-    }
-
-private:
-    // Every control by its name, straight from the window's members.
-    std::map<QString, QWidget*> ControlsByName() const
-    {
-        const TForm1& f = *form_;
-#define CONTROL(name)                                                                              \
-    {                                                                                              \
-        QStringLiteral(#name), f.name                                                              \
-    }
-        return {CONTROL(Label1),  CONTROL(Label2),  CONTROL(Label3),  CONTROL(Label4),
-                CONTROL(Label5),  CONTROL(Label6),  CONTROL(Label7),  CONTROL(Label8),
-                CONTROL(Label9),  CONTROL(Label10), CONTROL(Label11), CONTROL(Label12),
-                CONTROL(Edit1),   CONTROL(Button1), CONTROL(Edit2),   CONTROL(Edit3),
-                CONTROL(Edit4),   CONTROL(Edit5),   CONTROL(Edit6),   CONTROL(Edit7),
-                CONTROL(Edit8),   CONTROL(Edit9),   CONTROL(Edit10),  CONTROL(Edit11),
-                CONTROL(Label13), CONTROL(Label14), CONTROL(Label15), CONTROL(Label16),
-                CONTROL(Label17), CONTROL(Label18), CONTROL(Label19), CONTROL(Label20),
-                CONTROL(Label21), CONTROL(Label22), CONTROL(Button2), CONTROL(Label23),
-                CONTROL(BitBtn1), CONTROL(Button3), CONTROL(Label24), CONTROL(Label25),
-                CONTROL(Label26), CONTROL(Label27), CONTROL(Edit12),  CONTROL(Label28),
-                CONTROL(Label29), CONTROL(Edit13)};
-#undef CONTROL
     }
 };
 

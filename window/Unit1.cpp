@@ -35,10 +35,14 @@ QFont ArialFont(int pixelSize, bool bold)
     return font;
 }
 
+// Every control is named after its member, as a generated form names them.
+
 // Labels are opaque, single-line and cut off at their right edge.
-QLabel* MakeLabel(QWidget* canvas, const QRect& geometry, int pixelSize, bool bold = true)
+QLabel* MakeLabel(QWidget* canvas, const char* name, const QRect& geometry, int pixelSize,
+                  bool bold = true)
 {
     auto* label = new QLabel(canvas);
+    label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     label->setFont(ArialFont(pixelSize, bold));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -46,17 +50,20 @@ QLabel* MakeLabel(QWidget* canvas, const QRect& geometry, int pixelSize, bool bo
     return label;
 }
 
-TEdit* MakeEdit(QWidget* canvas, const QRect& geometry)
+TEdit* MakeEdit(QWidget* canvas, const char* name, const QRect& geometry)
 {
     auto* edit = new TEdit(canvas);
+    edit->setObjectName(QLatin1String(name));
     edit->setGeometry(geometry);
     edit->setFont(ArialFont(19, true));
     return edit;
 }
 
-TButton* MakeButton(QWidget* canvas, const QRect& geometry, const QString& caption)
+TButton* MakeButton(QWidget* canvas, const char* name, const QRect& geometry,
+                    const QString& caption)
 {
     auto* button = new TButton(caption, canvas);
+    button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setFont(ArialFont(16, true));
     return button;
@@ -94,32 +101,32 @@ TForm1::TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent)
     Canvas->setAutoFillBackground(true);
     ScrollArea->setWidget(Canvas);
 
-    Label1 = MakeLabel(Canvas, {96, 8, 243, 22}, 19);
+    Label1 = MakeLabel(Canvas, "Label1", {96, 8, 243, 22}, 19);
     Label1->setText(QStringLiteral("Entraînements aux Tabrelles"));
     Label1->adjustSize();
-    Label12 = MakeLabel(Canvas, {16, 48, 357, 18}, 16, false);
+    Label12 = MakeLabel(Canvas, "Label12", {16, 48, 357, 18}, 16, false);
     // Liberation Sans, standing in for Arial, sets the instruction about 4% wider than the
     // window was designed for; a quarter pixel less between letters keeps it clear of Edit1.
     QFont instructionFont = Label12->font();
     instructionFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.25);
     Label12->setFont(instructionFont);
-    Edit1 = MakeEdit(Canvas, {384, 40, 49, 30});
+    Edit1 = MakeEdit(Canvas, "Edit1", {384, 40, 49, 30});
     Edit1->setAccessibleName(Instruction);
     QPalette black = Edit1->palette();
     black.setColor(QPalette::Text, clBlack);
     Edit1->setPalette(black);
-    Button1 = MakeButton(Canvas, {72, 72, 177, 41}, QStringLiteral("Tirage au sort"));
+    Button1 = MakeButton(Canvas, "Button1", {72, 72, 177, 41}, QStringLiteral("Tirage au sort"));
     BuildRows();
-    Button2 = MakeButton(Canvas, {64, 608, 177, 41}, QStringLiteral("Vérifier"));
-    Label23 = MakeLabel(Canvas, {12, 80, 421, 27}, 19);
+    Button2 = MakeButton(Canvas, "Button2", {64, 608, 177, 41}, QStringLiteral("Vérifier"));
+    Label23 = MakeLabel(Canvas, "Label23", {12, 80, 421, 27}, 19);
     MakeNotificationLine(Label23);
-    BitBtn1 = MakeButton(Canvas, {336, 696, 97, 41}, QStringLiteral("Quitter"));
+    BitBtn1 = MakeButton(Canvas, "BitBtn1", {336, 696, 97, 41}, QStringLiteral("Quitter"));
     BitBtn1->setIcon(QIcon(QPixmap(DoorGlyph_xpm)));
     BitBtn1->setIconSize({18, 18});
-    Button3 = MakeButton(Canvas, {64, 696, 177, 41}, QStringLiteral("Recommencer"));
-    Label24 = MakeLabel(Canvas, {12, 615, 421, 27}, 19);
+    Button3 = MakeButton(Canvas, "Button3", {64, 696, 177, 41}, QStringLiteral("Recommencer"));
+    Label24 = MakeLabel(Canvas, "Label24", {12, 615, 421, 27}, 19);
     MakeNotificationLine(Label24);
-    Label25 = MakeLabel(Canvas, {12, 656, 421, 27}, 19);
+    Label25 = MakeLabel(Canvas, "Label25", {12, 656, 421, 27}, 19);
     MakeNotificationLine(Label25);
 
     std::vector<QWidget*> tabOrder{Edit1, Button1};
@@ -140,22 +147,39 @@ TForm1::TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent)
 
 void TForm1::BuildRows()
 {
+    struct TRowControls {
+        QLabel** Question;
+        const char* QuestionName;
+        TEdit** Answer;
+        const char* AnswerName;
+        QLabel** Verdict;
+        const char* VerdictName;
+    };
     // Rows 11 and 12 were added after the others, hence their later numbers.
-    const std::array<QLabel**, RowCount> questionLabels{&Label2,  &Label3,  &Label4,  &Label5,
-                                                        &Label6,  &Label7,  &Label8,  &Label9,
-                                                        &Label10, &Label11, &Label26, &Label28};
-    const std::array<TEdit**, RowCount> answerFields{&Edit2,  &Edit3,  &Edit4,  &Edit5,
-                                                     &Edit6,  &Edit7,  &Edit8,  &Edit9,
-                                                     &Edit10, &Edit11, &Edit12, &Edit13};
-    const std::array<QLabel**, RowCount> verdictLabels{&Label13, &Label14, &Label15, &Label16,
-                                                       &Label17, &Label18, &Label19, &Label20,
-                                                       &Label21, &Label22, &Label27, &Label29};
+    const std::array<TRowControls, RowCount> rows{{
+        {&Label2, "Label2", &Edit2, "Edit2", &Label13, "Label13"},
+        {&Label3, "Label3", &Edit3, "Edit3", &Label14, "Label14"},
+        {&Label4, "Label4", &Edit4, "Edit4", &Label15, "Label15"},
+        {&Label5, "Label5", &Edit5, "Edit5", &Label16, "Label16"},
+        {&Label6, "Label6", &Edit6, "Edit6", &Label17, "Label17"},
+        {&Label7, "Label7", &Edit7, "Edit7", &Label18, "Label18"},
+        {&Label8, "Label8", &Edit8, "Edit8", &Label19, "Label19"},
+        {&Label9, "Label9", &Edit9, "Edit9", &Label20, "Label20"},
+        {&Label10, "Label10", &Edit10, "Edit10", &Label21, "Label21"},
+        {&Label11, "Label11", &Edit11, "Edit11", &Label22, "Label22"},
+        {&Label26, "Label26", &Edit12, "Edit12", &Label27, "Label27"},
+        {&Label28, "Label28", &Edit13, "Edit13", &Label29, "Label29"},
+    }};
 
     for (std::size_t row = 0; row < RowCount; ++row) {
+        const TRowControls& controls = rows[row];
         const int top = FirstRowTop + RowSpacing * static_cast<int>(row);
-        QuestionLabels[row] = *questionLabels[row] = MakeLabel(Canvas, {12, top, 75, 27}, 19);
-        AnswerFields[row] = *answerFields[row] = MakeEdit(Canvas, {104, top - FieldRaise, 49, 30});
-        VerdictLabels[row] = *verdictLabels[row] = MakeLabel(Canvas, {164, top, 221, 27}, 19);
+        QuestionLabels[row] = *controls.Question =
+            MakeLabel(Canvas, controls.QuestionName, {12, top, 75, 27}, 19);
+        AnswerFields[row] = *controls.Answer =
+            MakeEdit(Canvas, controls.AnswerName, {104, top - FieldRaise, 49, 30});
+        VerdictLabels[row] = *controls.Verdict =
+            MakeLabel(Canvas, controls.VerdictName, {164, top, 221, 27}, 19);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "BoxAnswerer.h"
 #include "Button.h"
 #include "Colours.h"
+#include "ControlLookup.h"
 #include "Edit.h"
 #include "ErrorReport.h"
 #include "ErrorReportRecorder.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -98,15 +98,6 @@ private:
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         Recorded.clear();
-    }
-
-    std::map<QString, QWidget*> Controls() const
-    {
-        const TForm1& f = *form_;
-        return {{"Edit1", f.Edit1},     {"Button1", f.Button1}, {"Button2", f.Button2},
-                {"Button3", f.Button3}, {"BitBtn1", f.BitBtn1}, {"Label2", f.Label2},
-                {"Edit2", f.Edit2},     {"Label13", f.Label13}, {"Label14", f.Label14},
-                {"Label23", f.Label23}, {"Label24", f.Label24}, {"Label25", f.Label25}};
     }
 
     void Draw(const QString& tableText)
@@ -222,7 +213,7 @@ private slots:
         QFETCH(bool, showing);
 
         GoTo(stage);
-        QAccessibleInterface* accessible = Accessible(Controls().at(control));
+        QAccessibleInterface* accessible = Accessible(Control(*form_, control));
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->role(), role);
         QCOMPARE(accessible->text(QAccessible::Name), name);
