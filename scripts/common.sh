@@ -11,6 +11,9 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick pyth
     desktop-file-utils appstream man-db x11-utils clang libclang-rt-14-dev
     qt6-base-private-dev at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
 
+# The test build: with the tests, and failing on any compiler warning, as the CI run must.
+test_build_options=(-DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+
 # Installs whichever of the given Debian packages are missing; does nothing when all are there.
 ensure_packages() {
     local missing=()

@@ -35,8 +35,7 @@ QFont ArialFont(int pixelSize, bool bold)
     return font;
 }
 
-// Every control is named after its member, as a generated form names them.
-
+// Each control takes its member's name as object name, as a generated form names them.
 // Labels are opaque, single-line and cut off at their right edge.
 QLabel* MakeLabel(QWidget* canvas, const char* name, const QRect& geometry, int pixelSize,
                   bool bold = true)
