@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ApplicationTitle.h"
+#include "ApplicationTitle.h"
 
 QString ApplicationTitle(const QString& executablePath)
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DesktopPlacement.h"
+#include "DesktopPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Startup.h"
+#include "Startup.h"
 
-#include "app/AppIcon.xpm"
-#include "app/ApplicationTitle.h"
-#include "app/DesktopPlacement.h"
-#include "window/CrispIcon.h"
-#include "window/Unit1.h"
+#include "AppIcon.xpm"
+#include "ApplicationTitle.h"
+#include "CrispIcon.h"
+#include "DesktopPlacement.h"
+#include "ErrorReport.h"
+#include "Unit1.h"
 
 #include <QApplication>
 
@@ -16,7 +17,7 @@ int RunApplication(QApplication& application, TDrill drill)
     application.setApplicationName(ApplicationTitle(QApplication::applicationFilePath()));
     application.setWindowIcon(CrispIcon(AppIcon_xpm));
 
-    TForm1 form1(std::move(drill));
+    TForm1 form1(std::move(drill), ShowErrorReport);
     PlaceAtDesktopCentre(form1, TForm1::DesignSize, TForm1::CanvasSize);
     form1.show();
     return application.exec();

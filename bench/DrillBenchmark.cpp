@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/DrillOperations.h"
-#include "drill/TextToInteger.h"
+#include "DrillOperations.h"
+#include "TextToInteger.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,11 +32,7 @@ void BM_CheckAnswersTwelveRows(benchmark::State& state)
         answers[row] = std::to_string(drill.State().Multipliers[row] * 7);
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            drill.CheckAnswers(answers, [](std::size_t row, const TVerdict& verdict) {
-                benchmark::DoNotOptimize(row);
-                benchmark::DoNotOptimize(verdict.IsCorrect);
-            }));
+        benchmark::DoNotOptimize(drill.CheckAnswers(answers));
     }
 }
 BENCHMARK(BM_CheckAnswersTwelveRows);

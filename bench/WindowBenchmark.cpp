@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's handlers and construction, timed on the offscreen platform unless another is set.
-#include "app/ErrorReport.h"
-#include "tests/ScriptedRandom.h"
-#include "window/Edit.h"
-#include "window/Unit1.h"
+#include "Edit.h"
+#include "ErrorReport.h"
+#include "Unit1.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,11 +15,10 @@ namespace {
 
 constexpr int Table = 7;
 
-// A window in its drill for table 7, the multipliers 1..12 in row order, shown.
+// A window in its drill for table 7, shown.
 std::unique_ptr<TForm1> DrillingForm()
 {
-    auto form =
-        std::make_unique<TForm1>(TDrill(MicrosecondsNow, std::make_unique<TScriptedRandom>()));
+    auto form = std::make_unique<TForm1>(TDrill(), ShowErrorReport);
     form->show();
     form->Edit1->setText(QString::number(Table));
     form->Button1Click();
@@ -32,49 +30,40 @@ std::unique_ptr<TForm1> DrillingForm()
 void FillAnswers(TForm1& form, bool right)
 {
     for (std::size_t row = 0; row < RowCount; ++row) {
-        const int product = static_cast<int>(row + 1) * Table;
+        const int product = form.DrillState().Multipliers[row] * Table;
         form.AnswerFields[row]->setText(QString::number(right ? product : product + 1));
     }
 }
 
 // "Vérifier" with twelve filled rows, alternately all right and all wrong, so that every verdict,
-// its colour and the score change each time, as do the completion lines when all are right.
+// its colour and the score change each time, as do the completion lines when all are right. With
+// the argument 1, each check is also repainted on the (offscreen) screen.
 void BM_Button2Click(benchmark::State& state)
 {
+    const bool repaint = state.range(0) != 0;
     const auto form = DrillingForm();
     bool right = false;
     for (auto _ : state) {
         state.PauseTiming();
         right = !right;
         FillAnswers(*form, right);
+        if (repaint) {
+            QApplication::processEvents();
+        }
         state.ResumeTiming();
         form->Button2Click();
+        if (repaint) {
+            QApplication::processEvents();
+        }
     }
 }
-BENCHMARK(BM_Button2Click);
-
-// The same, and the repaint that shows it on the (offscreen) screen.
-void BM_Button2ClickAndRepaint(benchmark::State& state)
-{
-    const auto form = DrillingForm();
-    bool right = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        right = !right;
-        FillAnswers(*form, right);
-        QApplication::processEvents();
-        state.ResumeTiming();
-        form->Button2Click();
-        QApplication::processEvents();
-    }
-}
-BENCHMARK(BM_Button2ClickAndRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Button2Click)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Building the window with its 46 controls, as at start-up, without showing it.
 void BM_ConstructWindow(benchmark::State& state)
 {
     for (auto _ : state) {
-        TForm1 form;
+        TForm1 form(TDrill(), ShowErrorReport);
         benchmark::DoNotOptimize(form.Label1);
     }
 }
@@ -84,7 +73,7 @@ BENCHMARK(BM_ConstructWindow)->Unit(benchmark::kMicrosecond);
 void BM_ConstructShowAndPaint(benchmark::State& state)
 {
     for (auto _ : state) {
-        TForm1 form;
+        TForm1 form(TDrill(), ShowErrorReport);
         form.show();
         QApplication::processEvents();
     }
@@ -105,8 +94,9 @@ void BM_ErrorReport(benchmark::State& state)
         }
     });
     answer.start(0);
+    QWidget window;
     for (auto _ : state) {
-        ShowErrorReport(message);
+        ShowErrorReport(window, message);
     }
 }
 BENCHMARK(BM_ErrorReport)

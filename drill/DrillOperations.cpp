@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/DrillOperations.h"
+#include "DrillOperations.h"
 
-#include "drill/TextToInteger.h"
+#include "TextToInteger.h"
 
 #include <utility>
 
@@ -10,6 +10,17 @@ namespace {
 constexpr std::int32_t FirstTable = 1;
 constexpr std::int32_t LastTable = 24;
 constexpr std::int64_t MicrosPerSecond = 1'000'000;
+
+// The typed text's value, or the message of its conversion error.
+std::optional<std::int32_t> Convert(std::string_view text, std::optional<std::string>& error)
+{
+    try {
+        return TextToInteger(text);
+    } catch (const EConvertError& conversion) {
+        error = conversion.Message();
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -26,9 +37,13 @@ TStartResult TDrill::StartDrill(std::string_view tableText)
 {
     // The time counts from the request, before the text is even looked at.
     state_.StartMicros = microsecondsNow_();
-    state_.Table = TextToInteger(tableText);
-
     TStartResult result;
+    const std::optional<std::int32_t> value = Convert(tableText, result.ConversionError);
+    if (!value) {
+        return result;
+    }
+    state_.Table = *value;
+
     if (state_.Table < FirstTable || state_.Table > LastTable) {
         result.Message = "Tu dois donner un nombre entre 1 et 24";
         return result;
@@ -45,21 +60,27 @@ TStartResult TDrill::StartDrill(std::string_view tableText)
     return result;
 }
 
-TCheckResult TDrill::CheckAnswers(const TRowTexts& answerTexts, const TVerdictSink& onVerdict)
+TCheckResult TDrill::CheckAnswers(const TRowTexts& answerTexts)
 {
     // A check that stops at an unreadable answer still counts as an attempt.
     ++state_.Attempts;
     state_.Correct = 0;
-    for (std::size_t row = 0; row < RowCount; ++row) {
-        state_.Answers[row] = TextToInteger(answerTexts[row]);
+    TCheckResult result;
+    for (; result.RowsDone < RowCount; ++result.RowsDone) {
+        const std::size_t row = result.RowsDone;
+        const std::optional<std::int32_t> answer =
+            Convert(answerTexts[row], result.ConversionError);
+        if (!answer) {
+            return result;
+        }
+        state_.Answers[row] = *answer;
         const bool isCorrect = state_.Answers[row] == state_.Multipliers[row] * state_.Table;
         if (isCorrect) {
             ++state_.Correct;
         }
-        onVerdict(row, {isCorrect, isCorrect ? "Réponse juste" : "Réponse fausse"});
+        result.Verdicts[row] = {isCorrect, isCorrect ? "Réponse juste" : "Réponse fausse"};
     }
 
-    TCheckResult result;
     result.Score = "Tu as donné " + std::to_string(state_.Correct) + " réponse justes !";
     if (state_.Correct == static_cast<std::int32_t>(RowCount)) {
         state_.ElapsedMicros = microsecondsNow_() - state_.StartMicros;

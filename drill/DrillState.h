@@ -20,4 +20,6 @@ struct TDrillState {
     std::int64_t StartMicros = 0;
     std::int64_t ElapsedMicros = 0;
     std::int64_t ElapsedSeconds = 0;
+
+    bool operator==(const TDrillState&) const = default;
 };

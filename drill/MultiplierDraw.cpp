@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/MultiplierDraw.h"
+#include "MultiplierDraw.h"
 
 #include <algorithm>
 #include <chrono>

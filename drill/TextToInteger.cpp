@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/TextToInteger.h"
+#include "TextToInteger.h"
 
 #include <algorithm>
 #include <optional>

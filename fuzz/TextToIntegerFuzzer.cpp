@@ -2,7 +2,7 @@
 // Compares TextToInteger with a second, deliberately naive reading of the same grammar: a
 // character-class state machine that collects the digits, then decides the range by comparing
 // digit strings, so it shares neither structure nor arithmetic with the real reader.
-#include "drill/TextToInteger.h"
+#include "TextToInteger.h"
 
 #include <cstddef>
 #include <cstdint>

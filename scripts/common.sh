@@ -13,6 +13,9 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick pyth
     qt6-gtk-platformtheme weston qt6-wayland libx11-dev libxdamage-dev
     openbox metacity wmctrl)
 
+# The test build: with the tests, and failing on any compiler warning, as the CI run must.
+test_build_options=(-DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+
 # Installs whichever of the given Debian packages are missing; does nothing when all are there.
 ensure_packages() {
     local missing=()

@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${run_packages[@]}" "${test_packages[@]}"
-configure_and_build "$build_dir" -DBUILD_TESTING=ON
+configure_and_build "$build_dir" "${test_build_options[@]}"
 
 # No test needs a session bus; this keeps Qt from starting one that outlives the tests.
 export DBUS_SESSION_BUS_ADDRESS=disabled:

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen of twice the usual density (run with QT_SCALE_FACTOR=2): the quit
 // button's glyph must be its drawing with each pixel doubled, not a smoothed enlargement.
+#include "ErrorReportRecorder.h"
 #include "ScriptedRandom.h"
-#include "window/Button.h"
-#include "window/DoorGlyph.xpm"
-#include "window/Unit1.h"
+#include "Button.h"
+#include "DoorGlyph.xpm"
+#include "Unit1.h"
 
 #include <QApplication>
 #include <QTest>
@@ -48,7 +49,9 @@ private slots:
     void quitGlyphIsItsDrawingWithPixelsDoubled()
     {
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
-        TForm1 form(TDrill([] { return 0; }, std::make_unique<TScriptedRandom>()));
+        TErrorReportRecorder reports;
+        TForm1 form(TDrill([] { return 0; }, std::make_unique<TScriptedRandom>()),
+                    reports.Reporter());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 

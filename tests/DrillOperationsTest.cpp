@@ -1,36 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/DrillOperations.h"
+#include "DrillOperations.h"
 
 #include "ScriptedRandom.h"
-#include "drill/TextToInteger.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct TRecordedVerdict {
-    std::size_t row;
-    bool isCorrect;
-    std::string text;
-    bool operator==(const TRecordedVerdict&) const = default;
-};
-
 // A drill with a clock the test sets and the draw 5, 8, 1, 2, 3, 4, 6, 7, 9, 10, 11, 12.
 class DrillTest : public testing::Test {
 protected:
     TDrill drill{[this] { return now; }, std::make_unique<TScriptedRandom>(std::vector{4, 4, 7})};
     std::int64_t now = 1'000'000'000;
-    std::vector<TRecordedVerdict> verdicts;
-
-    TCheckResult Check(const TRowTexts& answers)
-    {
-        verdicts.clear();
-        return drill.CheckAnswers(answers, [this](std::size_t row, const TVerdict& verdict) {
-            verdicts.push_back({row, verdict.IsCorrect, verdict.Text});
-        });
-    }
 
     static TRowTexts WrongAnswers()
     {
@@ -55,6 +39,12 @@ std::string ConversionMessage(const std::string& text)
     return "'" + text + "' n'est pas une valeur entière correcte";
 }
 
+void ExpectVerdict(const TVerdict& verdict, bool isCorrect)
+{
+    EXPECT_EQ(verdict.IsCorrect, isCorrect);
+    EXPECT_EQ(verdict.Text, isCorrect ? "Réponse juste" : "Réponse fausse");
+}
+
 TEST_F(DrillTest, AcceptedDrawGivesPromptAndTheWholeTableInDrawnOrder)
 {
     const TStartResult result = drill.StartDrill("5");
@@ -66,6 +56,7 @@ TEST_F(DrillTest, AcceptedDrawGivesPromptAndTheWholeTableInDrawnOrder)
     EXPECT_EQ(drill.State().Table, 5);
     EXPECT_EQ(drill.State().Multipliers, (TRowValues{5, 8, 1, 2, 3, 4, 6, 7, 9, 10, 11, 12}));
     EXPECT_EQ(drill.State().StartMicros, now);
+    EXPECT_FALSE(result.ConversionError);
 }
 
 struct TTableCase {
@@ -82,6 +73,7 @@ TEST_P(DrillTableNumber, IsAcceptedOnlyFromOneToTwentyFour)
     const TTableCase& param = GetParam();
     const TStartResult result = drill.StartDrill(param.text);
     EXPECT_EQ(result.Accepted, param.accepted);
+    EXPECT_FALSE(result.ConversionError);
     EXPECT_EQ(drill.State().Table, param.table);
     if (param.accepted) {
         EXPECT_EQ(result.Prompt, "Donne les réponses aux questions sur le livret de " +
@@ -106,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DrillTest, RejectedDrawChangesOnlyStartTimeAndTable)
 {
     drill.StartDrill("7");
-    Check(RightAnswers());
+    drill.CheckAnswers(RightAnswers());
     const TDrillState before = drill.State();
 
     now += 5'000'000;
@@ -115,37 +107,30 @@ TEST_F(DrillTest, RejectedDrawChangesOnlyStartTimeAndTable)
     TDrillState expected = before;
     expected.StartMicros = now;
     expected.Table = 25;
-    const TDrillState& after = drill.State();
-    EXPECT_EQ(after.Attempts, expected.Attempts);
-    EXPECT_EQ(after.Correct, expected.Correct);
-    EXPECT_EQ(after.Answers, expected.Answers);
-    EXPECT_EQ(after.Multipliers, expected.Multipliers);
-    EXPECT_EQ(after.ElapsedMicros, expected.ElapsedMicros);
-    EXPECT_EQ(after.StartMicros, expected.StartMicros);
-    EXPECT_EQ(after.Table, expected.Table);
+    EXPECT_EQ(drill.State(), expected);
 }
 
 TEST_F(DrillTest, UnreadableTableNumberChangesOnlyStartTime)
 {
     drill.StartDrill("7");
+    const TDrillState before = drill.State();
     now += 3;
     for (const std::string text : {"", "   ", "-", "7 ", "7a", "abc"}) {
-        try {
-            drill.StartDrill(text);
-            ADD_FAILURE() << "accepted '" << text << "'";
-        } catch (const EConvertError& error) {
-            EXPECT_EQ(error.what(), ConversionMessage(text));
-        }
+        const TStartResult result = drill.StartDrill(text);
+        EXPECT_EQ(result.ConversionError, ConversionMessage(text));
+        EXPECT_FALSE(result.Accepted) << text;
+        EXPECT_EQ(result.Message, "") << text;
     }
-    EXPECT_EQ(drill.State().Table, 7);
-    EXPECT_EQ(drill.State().StartMicros, now);
+    TDrillState expected = before;
+    expected.StartMicros = now;
+    EXPECT_EQ(drill.State(), expected);
 }
 
 TEST_F(DrillTest, EachAcceptedDrawStartsAFreshCountOfAttempts)
 {
     drill.StartDrill("7");
-    Check(WrongAnswers());
-    Check(WrongAnswers());
+    drill.CheckAnswers(WrongAnswers());
+    drill.CheckAnswers(WrongAnswers());
     EXPECT_EQ(drill.State().Attempts, 2);
     drill.StartDrill("25");
     EXPECT_EQ(drill.State().Attempts, 2);
@@ -153,56 +138,59 @@ TEST_F(DrillTest, EachAcceptedDrawStartsAFreshCountOfAttempts)
     EXPECT_EQ(drill.State().Attempts, 0);
 }
 
-TEST_F(DrillTest, FirstCheckAllRightCompletesWithOneAttempt)
+struct TWrongRowsCase {
+    const char* name;
+    std::vector<std::size_t> wrongRows;
+    const char* score;
+};
+
+class DrillCheck : public DrillTest, public testing::WithParamInterface<TWrongRowsCase> {};
+
+TEST_P(DrillCheck, JudgesEveryRowScoresAndCompletesOnlyWhenAllAreRight)
 {
     drill.StartDrill("7");
-    now += 12'345'678;
-    const TCheckResult result = Check(RightAnswers());
-
-    ASSERT_EQ(verdicts.size(), RowCount);
-    for (std::size_t row = 0; row < RowCount; ++row) {
-        EXPECT_EQ(verdicts[row], (TRecordedVerdict{row, true, "Réponse juste"}));
-    }
-    EXPECT_EQ(result.Score, "Tu as donné 12 réponse justes !");
-    ASSERT_TRUE(result.Complete);
-    EXPECT_EQ(result.TimeLine, "Tu as mis 12 secondes pour faire tout juste!");
-    EXPECT_EQ(result.AttemptsLine, "Et il t'a fallu 1 essais!");
-    EXPECT_EQ(drill.State().ElapsedMicros, 12'345'678);
-    EXPECT_EQ(drill.State().ElapsedSeconds, 12);
-}
-
-TEST_F(DrillTest, CheckWithNoRightAnswerScoresZeroAndDoesNotComplete)
-{
-    drill.StartDrill("7");
-    const TCheckResult result = Check(WrongAnswers());
-
-    ASSERT_EQ(verdicts.size(), RowCount);
-    for (const TRecordedVerdict& verdict : verdicts) {
-        EXPECT_FALSE(verdict.isCorrect);
-        EXPECT_EQ(verdict.text, "Réponse fausse");
-    }
-    EXPECT_EQ(result.Score, "Tu as donné 0 réponse justes !");
-    EXPECT_FALSE(result.Complete);
-    EXPECT_EQ(result.TimeLine, "");
-    EXPECT_EQ(drill.State().Correct, 0);
-}
-
-TEST_F(DrillTest, MixedCheckJudgesEachRowAndCounts)
-{
-    drill.StartDrill("3");
     TRowTexts answers = RightAnswers();
-    answers[1] = "-24";
-    answers[11] = "37";
-    const TCheckResult result = Check(answers);
-
-    ASSERT_EQ(verdicts.size(), RowCount);
-    for (std::size_t row = 0; row < RowCount; ++row) {
-        EXPECT_EQ(verdicts[row].isCorrect, row != 1 && row != 11) << row;
+    for (const std::size_t row : GetParam().wrongRows) {
+        answers[row] = row % 2 == 0 ? "0" : "-24";
     }
-    EXPECT_EQ(result.Score, "Tu as donné 10 réponse justes !");
-    EXPECT_FALSE(result.Complete);
-    EXPECT_EQ(drill.State().Answers[1], -24);
+    now += 12'345'678;
+    const TCheckResult result = drill.CheckAnswers(answers);
+
+    ASSERT_EQ(result.RowsDone, RowCount);
+    EXPECT_FALSE(result.ConversionError);
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        SCOPED_TRACE(row);
+        const bool wrong =
+            std::count(GetParam().wrongRows.begin(), GetParam().wrongRows.end(), row);
+        ExpectVerdict(result.Verdicts[row], !wrong);
+        EXPECT_EQ(drill.State().Answers[row], std::stoi(answers[row]));
+    }
+    EXPECT_EQ(result.Score, GetParam().score);
+    EXPECT_EQ(drill.State().Correct,
+              static_cast<std::int32_t>(RowCount - GetParam().wrongRows.size()));
+    EXPECT_EQ(drill.State().Attempts, 1);
+    if (GetParam().wrongRows.empty()) {
+        ASSERT_TRUE(result.Complete);
+        EXPECT_EQ(result.TimeLine, "Tu as mis 12 secondes pour faire tout juste!");
+        EXPECT_EQ(result.AttemptsLine, "Et il t'a fallu 1 essais!");
+        EXPECT_EQ(drill.State().ElapsedMicros, 12'345'678);
+        EXPECT_EQ(drill.State().ElapsedSeconds, 12);
+    } else {
+        EXPECT_FALSE(result.Complete);
+        EXPECT_EQ(result.TimeLine, "");
+        EXPECT_EQ(result.AttemptsLine, "");
+        EXPECT_EQ(drill.State().ElapsedMicros, 0);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WrongRows, DrillCheck,
+    testing::Values(
+        TWrongRowsCase{"AllRight", {}, "Tu as donné 12 réponse justes !"},
+        TWrongRowsCase{"SecondAndLastWrong", {1, 11}, "Tu as donné 10 réponse justes !"},
+        TWrongRowsCase{
+            "AllWrong", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "Tu as donné 0 réponse justes !"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(DrillTest, EveryFormOfTheRightValueIsRight)
 {
@@ -210,29 +198,32 @@ TEST_F(DrillTest, EveryFormOfTheRightValueIsRight)
     for (const char* answer : {"21", "+21", "021", " 21", "$15", "x15", "X15", "0x15", "0X15"}) {
         TRowTexts answers = RightAnswers();
         answers[4] = answer;
-        Check(answers);
-        EXPECT_TRUE(verdicts[4].isCorrect) << answer;
+        const TCheckResult result = drill.CheckAnswers(answers);
+        ASSERT_EQ(result.RowsDone, RowCount) << answer;
+        EXPECT_TRUE(result.Verdicts[4].IsCorrect) << answer;
     }
 }
 
 TEST_F(DrillTest, UnreadableAnswerStopsTheCheckAfterTheRowsAbove)
 {
     drill.StartDrill("7");
-    Check(WrongAnswers());
+    drill.CheckAnswers(WrongAnswers());
 
     for (const std::string bad : {"", "-$15", "+0x15", "21 "}) {
+        SCOPED_TRACE(bad);
         TRowTexts answers = RightAnswers();
         answers[4] = bad;
         answers[7] = "999";
         const std::int32_t attemptsBefore = drill.State().Attempts;
-        try {
-            Check(answers);
-            ADD_FAILURE() << "accepted '" << bad << "'";
-        } catch (const EConvertError& error) {
-            EXPECT_EQ(error.what(), ConversionMessage(bad));
+        const TCheckResult result = drill.CheckAnswers(answers);
+
+        EXPECT_EQ(result.ConversionError, ConversionMessage(bad));
+        ASSERT_EQ(result.RowsDone, 4u);
+        for (std::size_t row = 0; row < result.RowsDone; ++row) {
+            ExpectVerdict(result.Verdicts[row], true);
         }
-        ASSERT_EQ(verdicts.size(), 4u);
-        EXPECT_EQ(verdicts.back(), (TRecordedVerdict{3, true, "Réponse juste"}));
+        EXPECT_EQ(result.Score, "");
+        EXPECT_FALSE(result.Complete);
         const TDrillState& state = drill.State();
         EXPECT_EQ(state.Attempts, attemptsBefore + 1);
         EXPECT_EQ(state.Correct, 4);
@@ -245,11 +236,11 @@ TEST_F(DrillTest, UnreadableAnswerStopsTheCheckAfterTheRowsAbove)
 TEST_F(DrillTest, FailedChecksCountInTheAttemptsLine)
 {
     drill.StartDrill("7");
-    EXPECT_THROW(Check({}), EConvertError);
+    EXPECT_EQ(drill.CheckAnswers({}).RowsDone, 0u);
     TRowTexts answers = RightAnswers();
     answers[0] = "0";
-    Check(answers);
-    const TCheckResult result = Check(RightAnswers());
+    drill.CheckAnswers(answers);
+    const TCheckResult result = drill.CheckAnswers(RightAnswers());
     EXPECT_EQ(result.AttemptsLine, "Et il t'a fallu 3 essais!");
 }
 
@@ -265,7 +256,7 @@ TEST_P(DrillTiming, ReportsWholeSecondsSinceTheDrawRequest)
 {
     drill.StartDrill("9");
     now += GetParam().elapsedMicros;
-    const TCheckResult result = Check(RightAnswers());
+    const TCheckResult result = drill.CheckAnswers(RightAnswers());
     EXPECT_EQ(result.TimeLine, GetParam().timeLine);
     EXPECT_EQ(drill.State().ElapsedMicros, GetParam().elapsedMicros);
 }

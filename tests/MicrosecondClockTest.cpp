@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drill/MicrosecondClock.h"
+#include "MicrosecondClock.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ApplicationTitle.h"
-#include "app/DesktopPlacement.h"
-#include "app/ErrorReport.h"
+#include "ApplicationTitle.h"
+#include "BoxAnswerer.h"
+#include "DesktopPlacement.h"
+#include "ErrorReport.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 class ShellTest : public QObject {
@@ -69,6 +74,63 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(ErrorReportText(message), shown);
+    }
+
+    // The one test that shows the real box, answered as the child would.
+    void reportShowsAnErrorBoxOverTheWindowThenGivesTheFocusBack()
+    {
+        QApplication::setApplicationName(QStringLiteral("tabrelles"));
+        QWidget window;
+        auto* pressed = new QPushButton(QStringLiteral("Vérifier"), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        pressed->setFocus();
+
+        int boxes = 0;
+        QString title;
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QWidget* parent = nullptr;
+        TBoxAnswerer answerer([&](QMessageBox& box) {
+            ++boxes;
+            title = box.windowTitle();
+            text = box.text();
+            format = box.textFormat();
+            icon = box.icon();
+            buttons = box.standardButtons();
+            parent = box.parentWidget();
+            QTest::keyClick(&box, Qt::Key_Enter);
+        });
+        answerer.Start();
+        ShowErrorReport(window, QStringLiteral("'<b>7</b>' n'est pas une valeur entière correcte"));
+        answerer.Stop();
+
+        QCOMPARE(boxes, 1);
+        QCOMPARE(title, QStringLiteral("tabrelles"));
+        // What the child typed shows as typed, never as markup.
+        QCOMPARE(text, QStringLiteral("'<b>7</b>' n'est pas une valeur entière correcte."));
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(parent, &window);
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), pressed);
+    }
+
+    // Closing the box is not the only way out: the window may go, taking its box with it.
+    void reportReturnsWhenTheWindowGoesWhileItsBoxIsOpen()
+    {
+        QPointer<QWidget> window = new QWidget;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        TBoxAnswerer answerer([&window](QMessageBox&) { delete window; });
+        answerer.Start();
+        ShowErrorReport(*window, QStringLiteral("'' n'est pas une valeur entière correcte"));
+        answerer.Stop();
+        QVERIFY(window.isNull());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     void windowIsCentredOnTheDesktop_data()
@@ -141,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ShellTest)
+QTEST_MAIN(ShellTest)
 #include "ShellTest.moc"

@@ -1,61 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Button.h"
+#include "Colours.h"
+#include "ControlLookup.h"
+#include "Edit.h"
+#include "ErrorReportRecorder.h"
 #include "ScriptedRandom.h"
-#include "window/Button.h"
-#include "window/Colours.h"
-#include "window/Edit.h"
-#include "window/Unit1.h"
+#include "Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
-#include <map>
 #include <memory>
-#include <optional>
 #include <set>
 
 namespace {
 
-struct TShownBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon;
-    QMessageBox::StandardButtons buttons;
-};
-
-// Answers the next modal message box with OK, as the child would, and tells what it showed.
-class TBoxAnswerer {
-public:
-    TBoxAnswerer()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            timer_.stop();
-            shown = TShownBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
-            QTest::keyClick(box, Qt::Key_Enter);
-        });
-        timer_.start();
-    }
-
-    std::optional<TShownBox> shown;
-
-private:
-    QTimer timer_;
-};
-
 QString Conversion(const QString& text)
 {
-    return "'" + text + "' n'est pas une valeur entière correcte.";
+    return "'" + text + "' n'est pas une valeur entière correcte";
 }
 
 } // namespace
@@ -66,6 +34,7 @@ class WindowTest : public QObject {
 private:
     // Multipliers 1..12 in row order, and a clock the test moves.
     std::int64_t now_ = 7'000'000;
+    TErrorReportRecorder reports_;
     std::unique_ptr<TForm1> form_;
 
     QString Stage() const
@@ -130,8 +99,10 @@ private slots:
     void init()
     {
         QApplication::setApplicationName(QStringLiteral("tabrelles"));
+        reports_ = {};
         form_ = std::make_unique<TForm1>(
-            TDrill([this] { return now_; }, std::make_unique<TScriptedRandom>()));
+            TDrill([this] { return now_; }, std::make_unique<TScriptedRandom>()),
+            reports_.Reporter());
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }
@@ -189,8 +160,7 @@ private slots:
         QFETCH(bool, visibleAtStart);
         QFETCH(QString, text);
 
-        const std::map<QString, QWidget*> controls = ControlsByName();
-        QWidget* control = controls.at(name);
+        QWidget* control = Control(*form_, name);
         QCOMPARE(control->geometry(), geometry);
         QCOMPARE(control->font().family(), QStringLiteral("Arial"));
         QCOMPARE(control->font().pixelSize(), pixelSize);
@@ -210,17 +180,23 @@ private slots:
 
     void rowArraysFollowTheNamedControls()
     {
-        const std::map<QString, QWidget*> controls = ControlsByName();
+        const std::vector<QWidget*> controls = Controls(*form_);
         QCOMPARE(controls.size(), std::size_t{46});
+        QStringList names;
+        for (const QWidget* control : controls) {
+            names << control->objectName();
+        }
+        names.removeDuplicates();
+        QCOMPARE(names.size(), 46);
         QCOMPARE(
             std::set<QWidget*>(form_->QuestionLabels.begin(), form_->QuestionLabels.end()).size(),
             RowCount);
-        QCOMPARE(form_->QuestionLabels[10], controls.at("Label26"));
-        QCOMPARE(form_->AnswerFields[10], controls.at("Edit12"));
-        QCOMPARE(form_->VerdictLabels[10], controls.at("Label27"));
-        QCOMPARE(form_->QuestionLabels[11], controls.at("Label28"));
-        QCOMPARE(form_->AnswerFields[11], controls.at("Edit13"));
-        QCOMPARE(form_->VerdictLabels[11], controls.at("Label29"));
+        QCOMPARE(form_->QuestionLabels[10], Control(*form_, "Label26"));
+        QCOMPARE(form_->AnswerFields[10], Control(*form_, "Edit12"));
+        QCOMPARE(form_->VerdictLabels[10], Control(*form_, "Label27"));
+        QCOMPARE(form_->QuestionLabels[11], Control(*form_, "Label28"));
+        QCOMPARE(form_->AnswerFields[11], Control(*form_, "Edit13"));
+        QCOMPARE(form_->VerdictLabels[11], Control(*form_, "Label29"));
     }
 
     void headingAndInstructionSizeThemselvesToTheirText()
@@ -245,12 +221,12 @@ private slots:
     {
         auto overlaps = [this] {
             QStringList found;
-            const std::map<QString, QWidget*> controls = ControlsByName();
+            const std::vector<QWidget*> controls = Controls(*form_);
             for (auto a = controls.begin(); a != controls.end(); ++a) {
                 for (auto b = std::next(a); b != controls.end(); ++b) {
-                    if (a->second->isVisible() && b->second->isVisible() &&
-                        a->second->geometry().intersects(b->second->geometry())) {
-                        found << a->first + "/" + b->first;
+                    if ((*a)->isVisible() && (*b)->isVisible() &&
+                        (*a)->geometry().intersects((*b)->geometry())) {
+                        found << (*a)->objectName() + "/" + (*b)->objectName();
                     }
                 }
             }
@@ -437,21 +413,27 @@ private slots:
         QVERIFY(form_->Edit2->text().isEmpty());
     }
 
+    void unreadableTableNumberIsReportedAndTheWindowStaysInInput_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("markup, which the report quotes as typed") << "<b>7</b>";
+    }
+
     void unreadableTableNumberIsReportedAndTheWindowStaysInInput()
     {
+        QFETCH(QString, typed);
         Draw("0"); // leaves the range message shown
-        TBoxAnswerer answerer;
-        Draw("abc");
+        reports_.ExpectReport();
+        Draw(typed);
 
-        QVERIFY(answerer.shown);
-        QCOMPARE(answerer.shown->title, QStringLiteral("tabrelles"));
-        QCOMPARE(answerer.shown->text, Conversion("abc"));
-        QCOMPARE(answerer.shown->icon, QMessageBox::Critical);
-        QCOMPARE(answerer.shown->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(reports_.Reports().size(), std::size_t{1});
+        QCOMPARE(reports_.Reports()[0].Parent, form_.get());
+        QCOMPARE(reports_.Reports()[0].Message, Conversion(typed));
         QCOMPARE(Stage(), QStringLiteral("Input"));
         QVERIFY(!form_->Label24->isVisible());
-        QCOMPARE(form_->Edit1->text(), QStringLiteral("abc"));
-        QTRY_COMPARE(QApplication::focusWidget(), form_->Button1);
+        QCOMPARE(form_->Edit1->text(), typed);
+        QCOMPARE(QApplication::focusWidget(), form_->Button1);
     }
 
     void unreadableAnswerKeepsTheVerdictsAboveIt()
@@ -462,19 +444,25 @@ private slots:
         Answer(7);
         form_->Edit6->clear(); // row 5
         form_->Edit9->setText(QStringLiteral("0"));
-        TBoxAnswerer answerer;
+        // What the child sees while the box is open.
+        QColor row1Colour;
+        QString score;
+        reports_.ExpectReport([&] {
+            row1Colour = TextColour(form_->Label13);
+            score = form_->Label23->text();
+        });
         Check();
 
-        QVERIFY(answerer.shown);
-        QCOMPARE(answerer.shown->text, Conversion(""));
+        QCOMPARE(row1Colour, clGreen); // judged again, now right
+        QCOMPARE(score, QStringLiteral("Tu as donné 11 réponse justes !"));
+        QCOMPARE(reports_.Reports().size(), std::size_t{1});
+        QCOMPARE(reports_.Reports()[0].Message, Conversion(""));
         QCOMPARE(Stage(), QStringLiteral("Drill"));
-        QCOMPARE(TextColour(form_->Label13), clGreen); // row 1 judged again, now right
         for (std::size_t row = 4; row < RowCount; ++row) {
             QCOMPARE(TextColour(form_->VerdictLabels[row]), clGreen); // as the first check left it
         }
-        QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 11 réponse justes !"));
         QCOMPARE(form_->DrillState().Attempts, 2);
-        QTRY_COMPARE(QApplication::focusWidget(), form_->Button2);
+        QCOMPARE(QApplication::focusWidget(), form_->Button2);
 
         form_->Edit6->setText(QStringLiteral("35"));
         form_->Edit9->setText(QStringLiteral("56"));
@@ -487,23 +475,15 @@ private slots:
         Draw("7");
         Answer(7);
         form_->Edit6->clear();
-        TBoxAnswerer answerer;
+        reports_.ExpectReport();
         Check();
-        QVERIFY(answerer.shown);
+        QCOMPARE(reports_.Reports().size(), std::size_t{1});
         for (std::size_t row = 0; row < RowCount; ++row) {
             QCOMPARE(form_->VerdictLabels[row]->text().isEmpty(), row >= 4);
             QVERIFY(form_->VerdictLabels[row]->isVisible());
         }
         QVERIFY(form_->Label23->isVisible());
         QVERIFY(form_->Label23->text().isEmpty());
-    }
-
-    void typedMarkupIsQuotedAsTyped()
-    {
-        TBoxAnswerer answerer;
-        Draw("<b>7</b>");
-        QVERIFY(answerer.shown);
-        QCOMPARE(answerer.shown->text, Conversion("<b>7</b>"));
     }
 
     void enterPressesAFocusedButtonButNothingInAField()
@@ -579,30 +559,6 @@ private slots:
                            [this] { QTest::mouseClick(form_->BitBtn1, Qt::LeftButton); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!form_->isVisible());
-    }
-
-private:
-    // Every control by its name, straight from the window's members.
-    std::map<QString, QWidget*> ControlsByName() const
-    {
-        const TForm1& f = *form_;
-#define CONTROL(name)                                                                              \
-    {                                                                                              \
-        QStringLiteral(#name), f.name                                                              \
-    }
-        return {CONTROL(Label1),  CONTROL(Label2),  CONTROL(Label3),  CONTROL(Label4),
-                CONTROL(Label5),  CONTROL(Label6),  CONTROL(Label7),  CONTROL(Label8),
-                CONTROL(Label9),  CONTROL(Label10), CONTROL(Label11), CONTROL(Label12),
-                CONTROL(Edit1),   CONTROL(Button1), CONTROL(Edit2),   CONTROL(Edit3),
-                CONTROL(Edit4),   CONTROL(Edit5),   CONTROL(Edit6),   CONTROL(Edit7),
-                CONTROL(Edit8),   CONTROL(Edit9),   CONTROL(Edit10),  CONTROL(Edit11),
-                CONTROL(Label13), CONTROL(Label14), CONTROL(Label15), CONTROL(Label16),
-                CONTROL(Label17), CONTROL(Label18), CONTROL(Label19), CONTROL(Label20),
-                CONTROL(Label21), CONTROL(Label22), CONTROL(Button2), CONTROL(Label23),
-                CONTROL(BitBtn1), CONTROL(Button3), CONTROL(Label24), CONTROL(Label25),
-                CONTROL(Label26), CONTROL(Label27), CONTROL(Edit12),  CONTROL(Label28),
-                CONTROL(Label29), CONTROL(Edit13)};
-#undef CONTROL
     }
 };
 

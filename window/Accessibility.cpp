@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/Accessibility.h"
+#include "Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -35,10 +35,9 @@ QAccessibleInterface* NotificationLineFactory(const QString&, QObject* object)
 
 } // namespace
 
-QString SpokenQuestion(const QString& question)
+QString SpokenQuestion(std::int32_t multiplier, std::int32_t table)
 {
-    QString spoken = question;
-    return spoken.replace(QStringLiteral(" x "), QStringLiteral(" fois "));
+    return QStringLiteral("%1 fois %2").arg(multiplier).arg(table);
 }
 
 void MakeNotificationLine(QLabel* line)

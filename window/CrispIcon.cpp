@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/CrispIcon.h"
+#include "CrispIcon.h"
 
 #include <QPixmap>
 

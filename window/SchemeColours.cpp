@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/SchemeColours.h"
+#include "SchemeColours.h"
 
-#include "window/Colours.h"
+#include "Colours.h"
 
 #include <QtMath>
 

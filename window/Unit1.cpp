@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/Unit1.h"
+#include "Unit1.h"
 
-#include "app/ErrorReport.h"
-#include "drill/TextToInteger.h"
-#include "window/Accessibility.h"
-#include "window/Button.h"
-#include "window/Colours.h"
-#include "window/CrispIcon.h"
-#include "window/DoorGlyph.xpm"
-#include "window/Edit.h"
-#include "window/SchemeColours.h"
+#include "Accessibility.h"
+#include "Button.h"
+#include "Colours.h"
+#include "CrispIcon.h"
+#include "DoorGlyph.xpm"
+#include "Edit.h"
+#include "SchemeColours.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -37,10 +35,13 @@ QFont ArialFont(int pixelSize, bool bold)
     return font;
 }
 
+// Each control takes its member's name as object name, as a generated form names them.
 // Labels are opaque, single-line and cut off at their right edge.
-QLabel* MakeLabel(QWidget* canvas, const QRect& geometry, int pixelSize, bool bold = true)
+QLabel* MakeLabel(QWidget* canvas, const char* name, const QRect& geometry, int pixelSize,
+                  bool bold = true)
 {
     auto* label = new QLabel(canvas);
+    label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     label->setFont(ArialFont(pixelSize, bold));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -48,17 +49,20 @@ QLabel* MakeLabel(QWidget* canvas, const QRect& geometry, int pixelSize, bool bo
     return label;
 }
 
-TEdit* MakeEdit(QWidget* canvas, const QRect& geometry)
+TEdit* MakeEdit(QWidget* canvas, const char* name, const QRect& geometry)
 {
     auto* edit = new TEdit(canvas);
+    edit->setObjectName(QLatin1String(name));
     edit->setGeometry(geometry);
     edit->setFont(ArialFont(19, true));
     return edit;
 }
 
-TButton* MakeButton(QWidget* canvas, const QRect& geometry, const QString& caption)
+TButton* MakeButton(QWidget* canvas, const char* name, const QRect& geometry,
+                    const QString& caption)
 {
     auto* button = new TButton(caption, canvas);
+    button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setFont(ArialFont(16, true));
     return button;
@@ -73,9 +77,10 @@ void SetFontColor(QLabel* label, const QColor& color)
 
 } // namespace
 
-TForm1::TForm1(TDrill drill, QWidget* parent)
+TForm1::TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent)
     : QWidget(parent)
     , Drill(std::move(drill))
+    , ErrorReport(std::move(errorReport))
 {
     setWindowTitle(QStringLiteral("Entraînements aux Tabrelles"));
     resize(DesignSize);
@@ -94,37 +99,31 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
     Canvas->setAutoFillBackground(true);
     ScrollArea->setWidget(Canvas);
 
-    Label1 = MakeLabel(Canvas, {96, 8, 243, 22}, 19);
+    Label1 = MakeLabel(Canvas, "Label1", {96, 8, 243, 22}, 19);
     Label1->setText(QStringLiteral("Entraînements aux Tabrelles"));
     Label1->adjustSize();
-    Label12 = MakeLabel(Canvas, {16, 48, 357, 18}, 16, false);
+    Label12 = MakeLabel(Canvas, "Label12", {16, 48, 357, 18}, 16, false);
     // Liberation Sans, standing in for Arial, sets the instruction about 4% wider than the
     // window was designed for; a quarter pixel less between letters keeps it clear of Edit1.
     QFont instructionFont = Label12->font();
     instructionFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.25);
     Label12->setFont(instructionFont);
-    SetInstruction(Instruction);
-    Edit1 = MakeEdit(Canvas, {384, 40, 49, 30});
-    Edit1->setText(QStringLiteral("0"));
+    Edit1 = MakeEdit(Canvas, "Edit1", {384, 40, 49, 30});
     Edit1->setAccessibleName(Instruction);
     Edit1->setPalette(FieldPalette(Edit1->palette(), clBlack));
-    Button1 = MakeButton(Canvas, {72, 72, 177, 41}, QStringLiteral("Tirage au sort"));
+    Button1 = MakeButton(Canvas, "Button1", {72, 72, 177, 41}, QStringLiteral("Tirage au sort"));
     BuildRows();
-    Button2 = MakeButton(Canvas, {64, 608, 177, 41}, QStringLiteral("Vérifier"));
-    Label23 = MakeLabel(Canvas, {12, 80, 421, 27}, 19);
+    Button2 = MakeButton(Canvas, "Button2", {64, 608, 177, 41}, QStringLiteral("Vérifier"));
+    Label23 = MakeLabel(Canvas, "Label23", {12, 80, 421, 27}, 19);
     MakeNotificationLine(Label23);
-    BitBtn1 = MakeButton(Canvas, {336, 696, 97, 41}, QStringLiteral("Quitter"));
+    BitBtn1 = MakeButton(Canvas, "BitBtn1", {336, 696, 97, 41}, QStringLiteral("Quitter"));
     BitBtn1->setIcon(CrispIcon(DoorGlyph_xpm));
     BitBtn1->setIconSize({18, 18});
-    Button3 = MakeButton(Canvas, {64, 696, 177, 41}, QStringLiteral("Recommencer"));
-    Label24 = MakeLabel(Canvas, {12, 615, 421, 27}, 19);
+    Button3 = MakeButton(Canvas, "Button3", {64, 696, 177, 41}, QStringLiteral("Recommencer"));
+    Label24 = MakeLabel(Canvas, "Label24", {12, 615, 421, 27}, 19);
     MakeNotificationLine(Label24);
-    Label25 = MakeLabel(Canvas, {12, 656, 421, 27}, 19);
+    Label25 = MakeLabel(Canvas, "Label25", {12, 656, 421, 27}, 19);
     MakeNotificationLine(Label25);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{Button2, Label23, Button3, Label24, Label25}) {
-        control->hide();
-    }
 
     std::vector<QWidget*> tabOrder{Edit1, Button1};
     tabOrder.insert(tabOrder.end(), AnswerFields.begin(), AnswerFields.end());
@@ -134,9 +133,9 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
     }
     Edit1->setFocus();
 
-    ConnectClick(Button1, &TForm1::Button1Click);
-    ConnectClick(Button2, &TForm1::Button2Click);
-    ConnectClick(Button3, &TForm1::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 
     FormCreate();
@@ -144,39 +143,40 @@ TForm1::TForm1(TDrill drill, QWidget* parent)
 
 void TForm1::BuildRows()
 {
+    struct TRowControls {
+        QLabel** Question;
+        const char* QuestionName;
+        TEdit** Answer;
+        const char* AnswerName;
+        QLabel** Verdict;
+        const char* VerdictName;
+    };
     // Rows 11 and 12 were added after the others, hence their later numbers.
-    const std::array<QLabel**, RowCount> questionLabels{&Label2,  &Label3,  &Label4,  &Label5,
-                                                        &Label6,  &Label7,  &Label8,  &Label9,
-                                                        &Label10, &Label11, &Label26, &Label28};
-    const std::array<TEdit**, RowCount> answerFields{&Edit2,  &Edit3,  &Edit4,  &Edit5,
-                                                     &Edit6,  &Edit7,  &Edit8,  &Edit9,
-                                                     &Edit10, &Edit11, &Edit12, &Edit13};
-    const std::array<QLabel**, RowCount> verdictLabels{&Label13, &Label14, &Label15, &Label16,
-                                                       &Label17, &Label18, &Label19, &Label20,
-                                                       &Label21, &Label22, &Label27, &Label29};
+    const std::array<TRowControls, RowCount> rows{{
+        {&Label2, "Label2", &Edit2, "Edit2", &Label13, "Label13"},
+        {&Label3, "Label3", &Edit3, "Edit3", &Label14, "Label14"},
+        {&Label4, "Label4", &Edit4, "Edit4", &Label15, "Label15"},
+        {&Label5, "Label5", &Edit5, "Edit5", &Label16, "Label16"},
+        {&Label6, "Label6", &Edit6, "Edit6", &Label17, "Label17"},
+        {&Label7, "Label7", &Edit7, "Edit7", &Label18, "Label18"},
+        {&Label8, "Label8", &Edit8, "Edit8", &Label19, "Label19"},
+        {&Label9, "Label9", &Edit9, "Edit9", &Label20, "Label20"},
+        {&Label10, "Label10", &Edit10, "Edit10", &Label21, "Label21"},
+        {&Label11, "Label11", &Edit11, "Edit11", &Label22, "Label22"},
+        {&Label26, "Label26", &Edit12, "Edit12", &Label27, "Label27"},
+        {&Label28, "Label28", &Edit13, "Edit13", &Label29, "Label29"},
+    }};
 
     for (std::size_t row = 0; row < RowCount; ++row) {
+        const TRowControls& controls = rows[row];
         const int top = FirstRowTop + RowSpacing * static_cast<int>(row);
-        QuestionLabels[row] = *questionLabels[row] = MakeLabel(Canvas, {12, top, 75, 27}, 19);
-        AnswerFields[row] = *answerFields[row] = MakeEdit(Canvas, {104, top - FieldRaise, 49, 30});
-        VerdictLabels[row] = *verdictLabels[row] = MakeLabel(Canvas, {164, top, 221, 27}, 19);
-        QuestionLabels[row]->hide();
-        AnswerFields[row]->hide();
-        VerdictLabels[row]->hide();
+        QuestionLabels[row] = *controls.Question =
+            MakeLabel(Canvas, controls.QuestionName, {12, top, 75, 27}, 19);
+        AnswerFields[row] = *controls.Answer =
+            MakeEdit(Canvas, controls.AnswerName, {104, top - FieldRaise, 49, 30});
+        VerdictLabels[row] = *controls.Verdict =
+            MakeLabel(Canvas, controls.VerdictName, {164, top, 221, 27}, 19);
     }
-}
-
-void TForm1::ConnectClick(QPushButton* button, void (TForm1::*handler)())
-{
-    // Qt must not see an exception unwind through its event dispatch. An unreadable number
-    // ends the handler where it stands and goes to the error report; the event loop goes on.
-    connect(button, &QPushButton::clicked, this, [this, handler] {
-        try {
-            (this->*handler)();
-        } catch (const EConvertError& error) {
-            ShowErrorReport(QString::fromStdString(error.Message()));
-        }
-    });
 }
 
 void TForm1::SetInstruction(const QString& text)
@@ -192,9 +192,26 @@ void TForm1::GiveFocus(QWidget* control)
     ScrollArea->ensureWidgetVisible(control);
 }
 
-void TForm1::FormCreate()
+void TForm1::ShowTableChoice()
 {
     SetInstruction(Instruction);
+    Edit1->setText(QStringLiteral("0"));
+    Edit1->show();
+    Button1->show();
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        QuestionLabels[row]->hide();
+        AnswerFields[row]->hide();
+        VerdictLabels[row]->hide();
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Label23, Label24, Label25, Button2, Button3}) {
+        control->hide();
+    }
+}
+
+void TForm1::FormCreate()
+{
+    ShowTableChoice();
 }
 
 void TForm1::Button1Click()
@@ -202,6 +219,10 @@ void TForm1::Button1Click()
     Label24->hide();
     Label25->hide();
     const TStartResult result = Drill.StartDrill(Edit1->text().toStdString());
+    if (result.ConversionError) {
+        ErrorReport(*this, QString::fromStdString(*result.ConversionError));
+        return;
+    }
     if (!result.Accepted) {
         SetFontColor(Label24, clRed);
         Label24->setText(QString::fromStdString(result.Message));
@@ -220,7 +241,8 @@ void TForm1::Button1Click()
     Label23->clear();
     for (std::size_t row = 0; row < RowCount; ++row) {
         QuestionLabels[row]->setText(QString::fromStdString(result.Questions[row]));
-        AnswerFields[row]->setAccessibleName(SpokenQuestion(QuestionLabels[row]->text()));
+        AnswerFields[row]->setAccessibleName(
+            SpokenQuestion(DrillState().Multipliers[row], DrillState().Table));
     }
     for (std::size_t row = 0; row < RowCount; ++row) {
         VerdictLabels[row]->clear();
@@ -246,13 +268,19 @@ void TForm1::Button2Click()
     for (std::size_t row = 0; row < RowCount; ++row) {
         answers[row] = AnswerFields[row]->text().toStdString();
     }
-    const TCheckResult result =
-        Drill.CheckAnswers(answers, [this](std::size_t row, const TVerdict& verdict) {
-            SetFontColor(VerdictLabels[row], verdict.IsCorrect ? clGreen : clRed);
-            VerdictLabels[row]->setText(QString::fromStdString(verdict.Text));
-            // A screen reader tells the verdict when the child comes back to the answer.
-            AnswerFields[row]->setAccessibleDescription(VerdictLabels[row]->text());
-        });
+    const TCheckResult result = Drill.CheckAnswers(answers);
+    for (std::size_t row = 0; row < result.RowsDone; ++row) {
+        const TVerdict& verdict = result.Verdicts[row];
+        SetFontColor(VerdictLabels[row], verdict.IsCorrect ? clGreen : clRed);
+        VerdictLabels[row]->setText(QString::fromStdString(verdict.Text));
+        // A screen reader tells the verdict when the child comes back to the answer.
+        AnswerFields[row]->setAccessibleDescription(VerdictLabels[row]->text());
+    }
+    // Rows below an unreadable one keep their verdicts, and the score line its text.
+    if (result.ConversionError) {
+        ErrorReport(*this, QString::fromStdString(*result.ConversionError));
+        return;
+    }
     SetFontColor(Label23, clBlue);
     Label23->setText(QString::fromStdString(result.Score));
     if (scoreShowing) {
@@ -275,18 +303,6 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    Label24->hide();
-    Label25->hide();
-    Button1->show();
-    Button3->hide();
-    SetInstruction(Instruction);
-    Edit1->setText(QStringLiteral("0"));
-    Edit1->show();
-    for (std::size_t row = 0; row < RowCount; ++row) {
-        QuestionLabels[row]->hide();
-        AnswerFields[row]->hide();
-        VerdictLabels[row]->hide();
-    }
-    Label23->hide();
+    ShowTableChoice();
     GiveFocus(Edit1);
 }

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drill/DrillOperations.h"
+#include "DrillOperations.h"
 
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class TButton;
 class TEdit;
+
+// Shows the message of an error that ended a handler over `parent`, and returns once the user has
+// dismissed it.
+using TErrorReport = std::function<void(QWidget& parent, const QString& message)>;
 
 // The program's one window. Which controls are visible is the only record of where the child
 // is: choosing a table, answering, or done.
@@ -19,7 +23,7 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(TDrill drill = TDrill(), QWidget* parent = nullptr);
+    TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent = nullptr);
 
     // The window as designed, frame included, and the room its controls cover: a smaller
     // client area scrolls instead of cutting them off.
@@ -91,11 +95,13 @@ public:
 
 private:
     void BuildRows();
-    void ConnectClick(QPushButton* button, void (TForm1::*handler)());
+    // The table-choice stage, as the window opens and as « Recommencer » brings it back.
+    void ShowTableChoice();
     void SetInstruction(const QString& text);
     void GiveFocus(QWidget* control);
 
     TDrill Drill;
+    TErrorReport ErrorReport;
     QScrollArea* ScrollArea;
     QWidget* Canvas;
 };

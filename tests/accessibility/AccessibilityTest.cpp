@@ -1,26 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology learns of the window: the names, roles and states Qt's accessible
 // interfaces report, and the events that reach its bridge, recorded in place of the bridge.
+#include "BoxAnswerer.h"
+#include "Button.h"
+#include "Colours.h"
+#include "ControlLookup.h"
+#include "Edit.h"
+#include "ErrorReport.h"
+#include "ErrorReportRecorder.h"
 #include "ScriptedRandom.h"
-#include "window/Button.h"
-#include "window/Colours.h"
-#include "window/Edit.h"
-#include "window/SchemeColours.h"
-#include "window/Unit1.h"
+#include "SchemeColours.h"
+#include "Unit1.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,15 +69,17 @@ private:
     // With this script the draw asks 5, 8, 1, 2, 3, 4, 6, 7, 9, 10, 11 and 12 times the table.
     const std::vector<std::int32_t> script_{4, 4, 7};
     std::int64_t now_ = 1'000'000;
+    TErrorReportRecorder reports_;
     std::unique_ptr<TForm1> form_;
 
-    std::map<QString, QWidget*> Controls() const
+    void ShowForm(TErrorReport errorReport)
     {
-        const TForm1& f = *form_;
-        return {{"Edit1", f.Edit1},     {"Button1", f.Button1}, {"Button2", f.Button2},
-                {"Button3", f.Button3}, {"BitBtn1", f.BitBtn1}, {"Label2", f.Label2},
-                {"Edit2", f.Edit2},     {"Label13", f.Label13}, {"Label14", f.Label14},
-                {"Label23", f.Label23}, {"Label24", f.Label24}, {"Label25", f.Label25}};
+        form_ = std::make_unique<TForm1>(
+            TDrill([this] { return now_; }, std::make_unique<TScriptedRandom>(script_)),
+            std::move(errorReport));
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        Recorded.clear();
     }
 
     void Draw(const QString& tableText)
@@ -130,11 +135,8 @@ private slots:
     void init()
     {
         QApplication::setApplicationName(QStringLiteral("tabrelles"));
-        form_ = std::make_unique<TForm1>(
-            TDrill([this] { return now_; }, std::make_unique<TScriptedRandom>(script_)));
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        Recorded.clear();
+        reports_ = {};
+        ShowForm(reports_.Reporter());
     }
 
     void cleanup()
@@ -193,7 +195,7 @@ private slots:
         QFETCH(bool, showing);
 
         GoTo(stage);
-        QAccessibleInterface* accessible = Accessible(Controls().at(control));
+        QAccessibleInterface* accessible = Accessible(Control(*form_, control));
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->role(), role);
         QCOMPARE(accessible->text(QAccessible::Name), name);
@@ -311,25 +313,23 @@ private slots:
 
     void errorBoxIsAnAlert()
     {
+        ShowForm(ShowErrorReport);
         Draw("7");
         QAccessible::Role role = QAccessible::NoRole;
         QString name;
         QStringList texts;
         long alerts = 0;
-        QTimer::singleShot(0, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            QAccessibleInterface* accessible = Accessible(box);
+        TBoxAnswerer answerer([&](QMessageBox& box) {
+            QAccessibleInterface* accessible = Accessible(&box);
             role = accessible->role();
             name = accessible->text(QAccessible::Name);
             for (int i = 0; i < accessible->childCount(); ++i) {
                 texts << accessible->child(i)->text(QAccessible::Name);
             }
-            alerts = Count(QAccessible::Alert, box);
-            box->accept();
+            alerts = Count(QAccessible::Alert, &box);
+            box.accept();
         });
+        answerer.Start();
         Check();
         QCOMPARE(role, QAccessible::AlertMessage);
         QCOMPARE(name, "tabrelles");

@@ -3,12 +3,13 @@
 // dark and high-contrast colour schemes. The colours are read from the rendered pixels, not
 // from the palette: the commonest pixel of a control is its background, the pixel that stands
 // out most from it is the core of its text.
+#include "ErrorReportRecorder.h"
 #include "ScriptedRandom.h"
-#include "window/Button.h"
-#include "window/Colours.h"
-#include "window/Edit.h"
-#include "window/SchemeColours.h"
-#include "window/Unit1.h"
+#include "Button.h"
+#include "Colours.h"
+#include "Edit.h"
+#include "SchemeColours.h"
+#include "Unit1.h"
 
 #include <QApplication>
 #include <QImage>
@@ -106,6 +107,7 @@ class SchemeContrastTest : public QObject {
 
 private:
     QPalette light_;
+    TErrorReportRecorder reports_;
     std::unique_ptr<TForm1> form_;
 
     QPalette Scheme(const QString& name) const
@@ -119,8 +121,8 @@ private:
     void Open(const QPalette& scheme)
     {
         QApplication::setPalette(scheme);
-        form_ =
-            std::make_unique<TForm1>(TDrill([] { return 0; }, std::make_unique<TScriptedRandom>()));
+        form_ = std::make_unique<TForm1>(
+            TDrill([] { return 0; }, std::make_unique<TScriptedRandom>()), reports_.Reporter());
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }

@@ -2,7 +2,7 @@
 // The program as shipped, which also prints, each time a control takes the keyboard focus, where
 // it lies on the screen, which part of it shows and its caption, so that a script can tell
 // whether it was scrolled into view. Both rectangles are in the screen's own pixels.
-#include "app/Startup.h"
+#include "Startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>

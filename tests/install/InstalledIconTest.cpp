@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The icon the installed menu entry names must exist in the hicolor theme at every size we
 // ship, each an exact whole-pixel enlargement of the drawing the program itself shows.
-#include "app/AppIcon.xpm"
+#include "AppIcon.xpm"
 
 #include <QFile>
 #include <QImage>

@@ -4,12 +4,15 @@
 //
 //   TABRELLES_MONKEY_SEED    the seed (a fixed one by default)
 //   TABRELLES_MONKEY_EVENTS  how many events (a few thousand by default)
-#include "drill/DrillOperations.h"
-#include "drill/TextToInteger.h"
-#include "window/Button.h"
-#include "window/Colours.h"
-#include "window/Edit.h"
-#include "window/Unit1.h"
+#include "BoxAnswerer.h"
+#include "Button.h"
+#include "Colours.h"
+#include "ControlLookup.h"
+#include "DrillOperations.h"
+#include "Edit.h"
+#include "ErrorReport.h"
+#include "TextToInteger.h"
+#include "Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,6 +46,7 @@ constexpr qsizetype HugeText = 10'000;
 constexpr qsizetype OneMegabyte = 1 << 20;
 constexpr std::size_t LoggedEvents = 15;
 constexpr std::int64_t MicrosPerSecond = 1'000'000;
+constexpr int ActivationDeadlineMs = 5000;
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback)
 {
@@ -155,14 +159,6 @@ QString TextOf(const QWidget* control)
     return qobject_cast<const QAbstractButton*>(control)->text();
 }
 
-bool SameDrill(const TDrillState& a, const TDrillState& b)
-{
-    return a.Attempts == b.Attempts && a.Table == b.Table && a.Correct == b.Correct &&
-           a.Answers == b.Answers && a.Multipliers == b.Multipliers &&
-           a.StartMicros == b.StartMicros && a.ElapsedMicros == b.ElapsedMicros &&
-           a.ElapsedSeconds == b.ElapsedSeconds;
-}
-
 struct TControl {
     QString Name;
     QWidget* Widget;
@@ -202,58 +198,53 @@ const char* StageName(EStage stage)
 
 // Answers every modal box as the child would, by its OK button or by Enter, and keeps what
 // each one showed. Armed around each event only.
-class TBoxAnswerer {
+class TMonkeyBoxes {
 public:
-    explicit TBoxAnswerer(TEngine& engine)
+    explicit TMonkeyBoxes(TEngine& engine)
         : engine_(engine)
-    {
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Answer(); });
-    }
+        , answerer_([this](QMessageBox& box) { Answer(box); })
+    {}
 
     void Arm()
     {
         Shown.clear();
         Problems.clear();
-        timer_.start(0);
+        answerer_.Start();
     }
 
-    void Disarm() { timer_.stop(); }
+    void Disarm() { answerer_.Stop(); }
 
     QStringList Shown;
     QStringList Problems;
 
 private:
-    void Answer()
+    void Answer(QMessageBox& box)
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        if (box == answered_) {
+        if (&box == answered_) {
             // The answer did not close it: no child could get past this box.
             Problems += QStringLiteral("the box stayed open after it was answered");
-            box->done(QMessageBox::Ok);
+            box.done(QMessageBox::Ok);
             return;
         }
-        answered_ = box;
-        Shown += box->text();
-        if (box->windowTitle() != QApplication::applicationName() ||
-            box->icon() != QMessageBox::Critical ||
-            box->standardButtons() != QMessageBox::StandardButtons(QMessageBox::Ok)) {
+        answered_ = &box;
+        Shown += box.text();
+        if (box.windowTitle() != QApplication::applicationName() ||
+            box.icon() != QMessageBox::Critical ||
+            box.standardButtons() != QMessageBox::StandardButtons(QMessageBox::Ok)) {
             Problems += QStringLiteral("the box is not an error box with OK and the title \"%1\"")
                             .arg(QApplication::applicationName());
         }
         if (std::bernoulli_distribution(0.5)(engine_)) {
-            QAbstractButton* ok = box->button(QMessageBox::Ok);
-            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
-                              ok->mapTo(box, ok->rect().center()));
+            QAbstractButton* ok = box.button(QMessageBox::Ok);
+            QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {},
+                              ok->mapTo(&box, ok->rect().center()));
         } else {
-            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
         }
     }
 
     TEngine& engine_;
-    QTimer timer_;
+    TBoxAnswerer answerer_;
     QPointer<QMessageBox> answered_;
 };
 
@@ -263,27 +254,12 @@ public:
         : seed_(seed)
         , engine_(seed)
         , answerer_(engine_)
-        , form_(TDrill([this] { return now_; }, std::make_unique<TSeededRandom>(seed ^ 0x5eed)))
+        , form_(TDrill([this] { return now_; }, std::make_unique<TSeededRandom>(seed ^ 0x5eed)),
+                ShowErrorReport)
     {
         const TForm1& f = form_;
-        controls_ = {{"Label1", f.Label1},   {"Label2", f.Label2},   {"Label3", f.Label3},
-                     {"Label4", f.Label4},   {"Label5", f.Label5},   {"Label6", f.Label6},
-                     {"Label7", f.Label7},   {"Label8", f.Label8},   {"Label9", f.Label9},
-                     {"Label10", f.Label10}, {"Label11", f.Label11}, {"Label12", f.Label12},
-                     {"Edit1", f.Edit1},     {"Button1", f.Button1}, {"Edit2", f.Edit2},
-                     {"Edit3", f.Edit3},     {"Edit4", f.Edit4},     {"Edit5", f.Edit5},
-                     {"Edit6", f.Edit6},     {"Edit7", f.Edit7},     {"Edit8", f.Edit8},
-                     {"Edit9", f.Edit9},     {"Edit10", f.Edit10},   {"Edit11", f.Edit11},
-                     {"Label13", f.Label13}, {"Label14", f.Label14}, {"Label15", f.Label15},
-                     {"Label16", f.Label16}, {"Label17", f.Label17}, {"Label18", f.Label18},
-                     {"Label19", f.Label19}, {"Label20", f.Label20}, {"Label21", f.Label21},
-                     {"Label22", f.Label22}, {"Button2", f.Button2}, {"Label23", f.Label23},
-                     {"BitBtn1", f.BitBtn1}, {"Button3", f.Button3}, {"Label24", f.Label24},
-                     {"Label25", f.Label25}, {"Label26", f.Label26}, {"Label27", f.Label27},
-                     {"Edit12", f.Edit12},   {"Label28", f.Label28}, {"Label29", f.Label29},
-                     {"Edit13", f.Edit13}};
-        for (const TControl& control : controls_) {
-            names_[control.Widget] = control.Name;
+        for (QWidget* control : Controls(form_)) {
+            controls_.push_back({control->objectName(), control});
         }
         for (auto* button : {f.Button1, f.Button2, f.Button3, f.BitBtn1}) {
             QObject::connect(button, &QPushButton::clicked, button,
@@ -382,8 +358,7 @@ private:
 
     QString Name(const QWidget* control) const
     {
-        const auto found = names_.find(const_cast<QWidget*>(control));
-        return found == names_.end() ? QStringLiteral("(none)") : found->second;
+        return control == nullptr ? QStringLiteral("(none)") : control->objectName();
     }
 
     TSnapshot Snapshot() const
@@ -393,7 +368,7 @@ private:
             snapshot.Looks.push_back({control.Widget->isVisibleTo(&form_), TextOf(control.Widget),
                                       TextColour(control.Widget)});
         }
-        snapshot.Focus = form_.focusWidget();
+        snapshot.Focus = QApplication::focusWidget();
         snapshot.Drill = form_.DrillState();
         return snapshot;
     }
@@ -423,10 +398,10 @@ private:
 
         CheckEvent();
         CheckWindow();
+        // Quitter closed it; anything else must leave it active, as only the monkey brings it
+        // back.
         if (!form_.isVisible()) {
             form_.show();
-        }
-        if (QApplication::activeWindow() != &form_) {
             Expect(Activate(), QStringLiteral("the window could not be activated again"));
         }
     }
@@ -521,7 +496,7 @@ private:
         ClickAt(control->Widget, point);
     }
 
-    TEdit* FocusedField() const { return qobject_cast<TEdit*>(form_.focusWidget()); }
+    static TEdit* FocusedField() { return qobject_cast<TEdit*>(QApplication::focusWidget()); }
 
     std::vector<TEdit*> VisibleFields() const
     {
@@ -881,10 +856,21 @@ private:
         }
     }
 
+    // The focus the keys really reach: none while another window is active, even though the
+    // window remembers its focused control. A box that closed may hand the activation back late.
     void ExpectFocus(const QWidget* control)
     {
-        Expect(form_.focusWidget() == control, QStringLiteral("the focus is on %1, not %2")
-                                                   .arg(Name(form_.focusWidget()), Name(control)));
+        const bool there = QTest::qWaitFor(
+            [control] { return QApplication::focusWidget() == control; }, ActivationDeadlineMs);
+        Expect(there, QStringLiteral("the focus is on %1, not %2")
+                          .arg(Name(QApplication::focusWidget()), Name(control)));
+    }
+
+    void ExpectActive()
+    {
+        const bool active = QTest::qWaitFor(
+            [this] { return QApplication::activeWindow() == &form_; }, ActivationDeadlineMs);
+        Expect(active, QStringLiteral("the window is no longer the active one"));
     }
 
     // Nothing the user sees changed but, perhaps, what a field holds and where the focus is.
@@ -898,7 +884,7 @@ private:
             Expect(was.Visible == is.Visible && (field || was == is),
                    QStringLiteral("%1 changed without a button press").arg(controls_[i].Name));
         }
-        Expect(SameDrill(before_.Drill, after.Drill),
+        Expect(before_.Drill == after.Drill,
                QStringLiteral("the drill changed without a button press"));
     }
 
@@ -910,6 +896,9 @@ private:
             pressed += count;
         }
         Expect(pressed <= 1, QStringLiteral("one event pressed %1 buttons").arg(pressed));
+        if (form_.isVisible()) {
+            ExpectActive();
+        }
         if (clickedControl_ != nullptr) {
             CheckClick();
         }
@@ -929,7 +918,7 @@ private:
             Expect(
                 form_.Edit1->text() == QStringLiteral("0"),
                 QStringLiteral("Edit1 holds %1 after Recommencer").arg(Shown(form_.Edit1->text())));
-            Expect(SameDrill(before_.Drill, form_.DrillState()),
+            Expect(before_.Drill == form_.DrillState(),
                    QStringLiteral("Recommencer changed the drill"));
         } else if (clicks_[form_.BitBtn1] == 1) {
             ExpectBoxes({});
@@ -958,7 +947,7 @@ private:
             qobject_cast<TButton*>(controlUnderClick_) == nullptr) {
             const TSnapshot after = Snapshot();
             Expect(after.Looks == before_.Looks && after.Focus == before_.Focus &&
-                       SameDrill(after.Drill, before_.Drill),
+                       after.Drill == before_.Drill,
                    QStringLiteral("a click on the hidden %1 changed the window")
                        .arg(Name(clickedControl_)));
         }
@@ -1076,10 +1065,9 @@ private:
     const std::uint64_t seed_;
     TEngine engine_;
     std::int64_t now_ = 0;
-    TBoxAnswerer answerer_;
+    TMonkeyBoxes answerer_;
     TForm1 form_;
     std::vector<TControl> controls_;
-    std::map<QWidget*, QString> names_;
     std::vector<std::pair<EStage, std::set<QWidget*>>> stages_;
 
     std::uint64_t event_ = 0;
