@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -522,6 +524,38 @@ private slots:
         QCOMPARE(Stage(), QStringLiteral("Done"));
     }
 
+    void aHeldKeyPressesAButtonOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("allRight");
+        for (const auto& [name, key] :
+             {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter},
+              std::pair{"Space", Qt::Key_Space}}) {
+            QTest::addRow("%s, all right", name) << int(key) << true;
+            QTest::addRow("%s, one wrong", name) << int(key) << false;
+        }
+    }
+
+    void aHeldKeyPressesAButtonOnce()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, allRight);
+        Draw("8");
+        Answer(8, allRight ? QList<int>{} : QList<int>{6});
+        form_->Button2->setFocus();
+        HoldKey(Qt::Key(key), 10);
+
+        QCOMPARE(form_->DrillState().Attempts, 1);
+        if (allRight) {
+            // The repeats must not press "Recommencer", which the check gave the focus.
+            QCOMPARE(Stage(), QStringLiteral("Done"));
+            QCOMPARE(QApplication::focusWidget(), form_->Button3);
+            QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
+        } else {
+            QCOMPARE(Stage(), QStringLiteral("Drill"));
+        }
+    }
+
     void noButtonIsDefault()
     {
         for (QPushButton* button :
@@ -582,6 +616,25 @@ private slots:
     }
 
 private:
+    // A key held down on whatever has the focus, as the window system delivers it: a press,
+    // then repeats, each a release and a press marked as auto-repeated, then the release.
+    static void HoldKey(Qt::Key key, int repeats)
+    {
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        const Qt::KeyboardModifiers modifiers =
+            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        auto send = [&](QEvent::Type type, bool autoRepeat) {
+            QKeyEvent event(type, key, modifiers, text, autoRepeat);
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < repeats; ++i) {
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+    }
+
     // Every control by its name, straight from the window's members.
     std::map<QString, QWidget*> ControlsByName() const
     {

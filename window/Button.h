@@ -3,7 +3,8 @@
 
 #include <QPushButton>
 
-// A push button that Enter presses when it has the focus, as Space does.
+// A push button that Enter presses when it has the focus, the way Space does: once per press,
+// on release, never on the repeats of a held key.
 class TButton : public QPushButton {
     Q_OBJECT
 
@@ -12,4 +13,5 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 };
