@@ -4,7 +4,46 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The longest report shown whole: the conversion message of up to 80 characters typed, which fits
+// a screen 800 pixels wide even without a space.
+constexpr qsizetype LongestWhole = 122;
+// What a shortened report keeps: enough of the start to recognise what was typed, and of the end
+// to keep the conversion message whole.
+constexpr qsizetype KeptStart = 40;
+constexpr qsizetype KeptEnd = 60;
+// A look this far around a cut is enough to find the edge of the character there.
+constexpr qsizetype CharacterReach = 16;
+
+// The position nearest `cut` that does not split a character, not after it when `backwards`.
+qsizetype CharacterEdge(const QString& text, qsizetype cut, bool backwards)
+{
+    const qsizetype from = std::max<qsizetype>(0, cut - CharacterReach);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+                               QStringView(text).mid(from, 2 * CharacterReach).toString());
+    finder.setPosition(cut - from);
+    if (finder.isAtBoundary()) {
+        return cut;
+    }
+    const qsizetype edge = backwards ? finder.toPreviousBoundary() : finder.toNextBoundary();
+    return edge < 0 ? cut : from + edge;
+}
+
+QString Shortened(const QString& text)
+{
+    const qsizetype start = CharacterEdge(text, KeptStart, true);
+    const qsizetype end = CharacterEdge(text, text.size() - KeptEnd, false);
+    return text.first(start) + QChar(0x2026) + text.sliced(end);
+}
+
+} // namespace
 
 QString ErrorReportText(const QString& message)
 {
@@ -14,17 +53,36 @@ QString ErrorReportText(const QString& message)
     return message + QLatin1Char('.');
 }
 
+std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& message)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QApplication::applicationName(),
+                                             QString(), QMessageBox::Ok, parent);
+    // The message quotes what the child typed, which must show as typed, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    const QString text = ErrorReportText(message);
+    if (text.size() <= LongestWhole) {
+        box->setText(text);
+        return box;
+    }
+    // Laid out whole, a long report made the box taller than the screen, and slow to open.
+    box->setText(Shortened(text));
+    // Qt lays the details out as soon as they are set. Wrapped at word boundaries, a pasted
+    // megabyte, mostly one long word, takes minutes; wrapped anywhere, well under a second.
+    box->setDetailedText(QStringLiteral(" "));
+    if (auto* details = box->findChild<QTextEdit*>()) {
+        details->setWordWrapMode(QTextOption::WrapAnywhere);
+    }
+    box->setDetailedText(text);
+    return box;
+}
+
 void ShowErrorReport(const QString& message)
 {
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();
     }
     const QPointer<QWidget> window = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                    ErrorReportText(message), QMessageBox::Ok, window);
-    // The message quotes what the child typed, which must show as typed, never as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    MakeErrorBox(window, message)->exec();
     // Not every window system hands the focus back when a box closes; the window keeps its
     // focused control, so activating it brings the focus back to the button pressed.
     if (window) {
