@@ -5,7 +5,7 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$repo_root/build"
 
 # Packages needed to build and start the program.
-run_packages=(g++ cmake make qt6-base-dev fonts-liberation)
+run_packages=(g++ cmake make qt6-base-dev fonts-liberation qt6-translations-l10n)
 # And those that configuring with the tests, building them and running them need.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 valgrind
     desktop-file-utils appstream man-db x11-utils clang libclang-rt-14-dev
