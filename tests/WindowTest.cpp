@@ -83,7 +83,9 @@ private:
         const bool rowsShown = allShown(f.QuestionLabels, true) && allShown(f.AnswerFields, true);
         const bool rowsHidden = allShown(f.QuestionLabels, false) &&
                                 allShown(f.AnswerFields, false) && allShown(f.VerdictLabels, false);
-        const bool verdictsShown = allShown(f.VerdictLabels, true) && f.Label23->isVisible();
+        // The score line shows once it has a score: a first check stopped by an unreadable answer
+        // shows the verdicts above it and no score.
+        const bool verdictsShown = allShown(f.VerdictLabels, true);
         const bool verdictsHidden = allShown(f.VerdictLabels, false) && !f.Label23->isVisible();
         if (f.Edit1->isVisible() && f.Button1->isVisible() && rowsHidden &&
             !f.Label23->isVisible() && !f.Label25->isVisible() && !f.Button2->isVisible() &&
@@ -98,7 +100,7 @@ private:
             return "Drill";
         }
         if (!f.Button2->isVisible() && f.Button3->isVisible() && f.Label24->isVisible() &&
-            f.Label25->isVisible() && verdictsShown) {
+            f.Label25->isVisible() && verdictsShown && f.Label23->isVisible()) {
             return "Done";
         }
         return "broken";
@@ -484,7 +486,7 @@ private slots:
         QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 3 essais!"));
     }
 
-    void unreadableAnswerAfterAFreshDrawLeavesLaterRowsAndScoreEmpty()
+    void unreadableAnswerAfterAFreshDrawLeavesLaterRowsEmptyAndNoScore()
     {
         Draw("7");
         Answer(7);
@@ -496,8 +498,15 @@ private slots:
             QCOMPARE(form_->VerdictLabels[row]->text().isEmpty(), row >= 4);
             QVERIFY(form_->VerdictLabels[row]->isVisible());
         }
-        QVERIFY(form_->Label23->isVisible());
+        // Empty, the score line stays hidden, so no screen reader announces it.
+        QVERIFY(!form_->Label23->isVisible());
         QVERIFY(form_->Label23->text().isEmpty());
+        QCOMPARE(Stage(), QStringLiteral("Drill"));
+
+        form_->Edit6->setText(QStringLiteral("35"));
+        Check();
+        QVERIFY(form_->Label23->isVisible());
+        QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
     }
 
     void typedMarkupIsQuotedAsTyped()

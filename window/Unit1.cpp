@@ -214,17 +214,14 @@ void TForm1::Button1Click()
     }
 
     SetInstruction(QString::fromStdString(result.Prompt));
-    for (std::size_t row = 0; row < RowCount; ++row) {
-        QuestionLabels[row]->show();
-        AnswerFields[row]->show();
-    }
-    Edit1->hide();
-    Button2->show();
     Label23->clear();
     for (std::size_t row = 0; row < RowCount; ++row) {
         QuestionLabels[row]->setText(QString::fromStdString(result.Questions[row]));
         AnswerFields[row]->setAccessibleName(SpokenQuestion(QuestionLabels[row]->text()));
     }
+    // The rows are emptied before they show, which the screen cannot tell apart: emptying a
+    // showing field moves its caret, which a screen reader takes for the focus, and it then
+    // keeps quiet when the focus does arrive.
     for (std::size_t row = 0; row < RowCount; ++row) {
         VerdictLabels[row]->clear();
         AnswerFields[row]->setAccessibleDescription(QString());
@@ -232,18 +229,21 @@ void TForm1::Button1Click()
         // answers (a pasted megabyte, say) neither come back with Ctrl+Z nor stay in memory.
         AnswerFields[row]->setText(QString());
     }
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        QuestionLabels[row]->show();
+        AnswerFields[row]->show();
+    }
+    Edit1->hide();
+    Button2->show();
     Button1->hide();
     GiveFocus(Edit2);
 }
 
 void TForm1::Button2Click()
 {
-    // Showing the score line has it spoken; once it shows, each check must have it spoken again.
-    const bool scoreShowing = Label23->isVisible();
     for (QLabel* verdict : VerdictLabels) {
         verdict->show();
     }
-    Label23->show();
 
     TRowTexts answers;
     for (std::size_t row = 0; row < RowCount; ++row) {
@@ -258,8 +258,14 @@ void TForm1::Button2Click()
         });
     SetFontColor(Label23, clBlue);
     Label23->setText(QString::fromStdString(result.Score));
-    if (scoreShowing) {
+    // Showing the score line has it spoken; once it shows, each check must have it spoken again.
+    // It shows only once it has a score, which the screen cannot tell apart from showing it
+    // empty, but a screen reader would announce an empty line when a check stops at an
+    // unreadable answer.
+    if (Label23->isVisible()) {
         AnnounceAgain(Label23);
+    } else {
+        Label23->show();
     }
     if (!result.Complete) {
         return;

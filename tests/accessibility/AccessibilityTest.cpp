@@ -28,13 +28,16 @@ namespace {
 struct TRecordedEvent {
     QAccessible::Event Type;
     const QObject* Object;
+    // Whether the object, a widget, was showing when the event came.
+    bool Showing;
 };
 
 std::vector<TRecordedEvent> Recorded;
 
 void Record(QAccessibleEvent* event)
 {
-    Recorded.push_back({event->type(), event->object()});
+    const auto* widget = qobject_cast<const QWidget*>(event->object());
+    Recorded.push_back({event->type(), event->object(), widget != nullptr && widget->isVisible()});
 }
 
 long Count(QAccessible::Event type, const QObject* object)
@@ -276,6 +279,49 @@ private slots:
             Check();
             QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 1);
         }
+    }
+
+    void aCheckStoppedBeforeAnyScoreAnnouncesNoEmptyLine()
+    {
+        Draw("7");
+        Answer();
+        form_->AnswerFields[4]->clear();
+        Recorded.clear();
+        QTimer::singleShot(0, this, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->accept();
+            }
+        });
+        Check();
+        QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 0);
+
+        Answer();
+        Check();
+        QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 1);
+        QCOMPARE(Name(form_->Label23), "Tu as donné 12 réponse justes !");
+    }
+
+    void aNewDrawMovesNoShowingCaretBeforeTheFocus()
+    {
+        Draw("7");
+        Answer();
+        Check();
+        form_->Button3->click();
+        Recorded.clear();
+        Draw("7");
+
+        // Emptying a showing field moves its caret, which a screen reader takes for the focus.
+        const auto focus = std::find_if(Recorded.begin(), Recorded.end(), [this](const auto& e) {
+            return e.Type == QAccessible::Focus && e.Object == form_->Edit2;
+        });
+        QVERIFY(focus != Recorded.end());
+        const auto& fields = form_->AnswerFields;
+        const bool showingFieldChanged = std::any_of(Recorded.begin(), focus, [&](const auto& e) {
+            return e.Showing && std::find(fields.begin(), fields.end(), e.Object) != fields.end() &&
+                   (e.Type == QAccessible::TextCaretMoved || e.Type == QAccessible::TextRemoved ||
+                    e.Type == QAccessible::TextUpdated);
+        });
+        QVERIFY(!showingFieldChanged);
     }
 
     void completionAnnouncesTimeAndAttemptsThenFocusesRestart()
