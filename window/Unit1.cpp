@@ -214,27 +214,22 @@ void TForm1::Button1Click()
     }
 
     SetInstruction(QString::fromStdString(result.Prompt));
-    Label23->clear();
-    for (std::size_t row = 0; row < RowCount; ++row) {
-        QuestionLabels[row]->setText(QString::fromStdString(result.Questions[row]));
-        AnswerFields[row]->setAccessibleName(SpokenQuestion(QuestionLabels[row]->text()));
-    }
-    // The rows are emptied before they show, which the screen cannot tell apart: emptying a
-    // showing field moves its caret, which a screen reader takes for the focus, and it then
-    // keeps quiet when the focus does arrive.
-    for (std::size_t row = 0; row < RowCount; ++row) {
-        VerdictLabels[row]->clear();
-        AnswerFields[row]->setAccessibleDescription(QString());
-        // Unlike clear(), this also drops the field's undo history, so the previous drill's
-        // answers (a pasted megabyte, say) neither come back with Ctrl+Z nor stay in memory.
-        AnswerFields[row]->setText(QString());
-    }
     for (std::size_t row = 0; row < RowCount; ++row) {
         QuestionLabels[row]->show();
         AnswerFields[row]->show();
     }
     Edit1->hide();
     Button2->show();
+    Label23->clear();
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        QuestionLabels[row]->setText(QString::fromStdString(result.Questions[row]));
+        AnswerFields[row]->setAccessibleName(SpokenQuestion(QuestionLabels[row]->text()));
+    }
+    // The answer fields were emptied when the rows were hidden.
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        VerdictLabels[row]->clear();
+        AnswerFields[row]->setAccessibleDescription(QString());
+    }
     Button1->hide();
     GiveFocus(Edit2);
 }
@@ -295,6 +290,12 @@ void TForm1::Button3Click()
         QuestionLabels[row]->hide();
         AnswerFields[row]->hide();
         VerdictLabels[row]->hide();
+        // Emptied now, hidden and away from the focus, which the screen cannot tell apart from
+        // emptying them at the next draw. Emptying a field moves its caret, which a screen
+        // reader takes for the focus arriving; at the draw it kept quiet about the first field.
+        // Unlike clear(), this also drops the field's undo history, so the answers (a pasted
+        // megabyte, say) neither come back with Ctrl+Z nor stay in memory.
+        AnswerFields[row]->setText(QString());
     }
     Label23->hide();
     GiveFocus(Edit1);

@@ -28,16 +28,13 @@ namespace {
 struct TRecordedEvent {
     QAccessible::Event Type;
     const QObject* Object;
-    // Whether the object, a widget, was showing when the event came.
-    bool Showing;
 };
 
 std::vector<TRecordedEvent> Recorded;
 
 void Record(QAccessibleEvent* event)
 {
-    const auto* widget = qobject_cast<const QWidget*>(event->object());
-    Recorded.push_back({event->type(), event->object(), widget != nullptr && widget->isVisible()});
+    Recorded.push_back({event->type(), event->object()});
 }
 
 long Count(QAccessible::Event type, const QObject* object)
@@ -301,7 +298,7 @@ private slots:
         QCOMPARE(Name(form_->Label23), "Tu as donné 12 réponse justes !");
     }
 
-    void aNewDrawMovesNoShowingCaretBeforeTheFocus()
+    void aNewDrawMovesNoCaretBeforeTheFocus()
     {
         Draw("7");
         Answer();
@@ -310,18 +307,20 @@ private slots:
         Recorded.clear();
         Draw("7");
 
-        // Emptying a showing field moves its caret, which a screen reader takes for the focus.
+        // A screen reader takes a caret move for the focus, whether the field showed or not
+        // when it moved, since it reads the field's state later; then it keeps quiet when the
+        // focus comes.
         const auto focus = std::find_if(Recorded.begin(), Recorded.end(), [this](const auto& e) {
             return e.Type == QAccessible::Focus && e.Object == form_->Edit2;
         });
         QVERIFY(focus != Recorded.end());
         const auto& fields = form_->AnswerFields;
-        const bool showingFieldChanged = std::any_of(Recorded.begin(), focus, [&](const auto& e) {
-            return e.Showing && std::find(fields.begin(), fields.end(), e.Object) != fields.end() &&
+        const bool fieldChanged = std::any_of(Recorded.begin(), focus, [&](const auto& e) {
+            return std::find(fields.begin(), fields.end(), e.Object) != fields.end() &&
                    (e.Type == QAccessible::TextCaretMoved || e.Type == QAccessible::TextRemoved ||
                     e.Type == QAccessible::TextUpdated);
         });
-        QVERIFY(!showingFieldChanged);
+        QVERIFY(!fieldChanged);
     }
 
     void completionAnnouncesTimeAndAttemptsThenFocusesRestart()
