@@ -536,23 +536,28 @@ private slots:
     void aHeldKeyPressesAButtonOnce_data()
     {
         QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("marked");
         QTest::addColumn<bool>("allRight");
         for (const auto& [name, key] :
              {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter},
               std::pair{"Space", Qt::Key_Space}}) {
-            QTest::addRow("%s, all right", name) << int(key) << true;
-            QTest::addRow("%s, one wrong", name) << int(key) << false;
+            for (const bool marked : {true, false}) {
+                const char* repeats = marked ? "marked repeats" : "unmarked repeats";
+                QTest::addRow("%s, %s, all right", name, repeats) << int(key) << marked << true;
+                QTest::addRow("%s, %s, one wrong", name, repeats) << int(key) << marked << false;
+            }
         }
     }
 
     void aHeldKeyPressesAButtonOnce()
     {
         QFETCH(int, key);
+        QFETCH(bool, marked);
         QFETCH(bool, allRight);
         Draw("8");
         Answer(8, allRight ? QList<int>{} : QList<int>{6});
         form_->Button2->setFocus();
-        HoldKey(Qt::Key(key), 10);
+        HoldKey(Qt::Key(key), marked);
 
         QCOMPARE(form_->DrillState().Attempts, 1);
         if (allRight) {
@@ -625,23 +630,27 @@ private slots:
     }
 
 private:
-    // A key held down on whatever has the focus, as the window system delivers it: a press,
-    // then repeats, each a release and a press marked as auto-repeated, then the release.
-    static void HoldKey(Qt::Key key, int repeats)
+    // A key held down on whatever has the focus, as the X server delivers it: a press, then
+    // ten repeats, each a release and a press of the same time, then the release. Qt marks the
+    // repeats as such, except sometimes under load.
+    static void HoldKey(Qt::Key key, bool marked)
     {
         const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
         const Qt::KeyboardModifiers modifiers =
             key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-        auto send = [&](QEvent::Type type, bool autoRepeat) {
+        auto send = [&](QEvent::Type type, bool autoRepeat, quint64 time) {
             QKeyEvent event(type, key, modifiers, text, autoRepeat);
+            event.setTimestamp(time);
             QApplication::sendEvent(QApplication::focusWidget(), &event);
         };
-        send(QEvent::KeyPress, false);
-        for (int i = 0; i < repeats; ++i) {
-            send(QEvent::KeyRelease, true);
-            send(QEvent::KeyPress, true);
+        quint64 time = 5'000;
+        send(QEvent::KeyPress, false, time);
+        time += 660;
+        for (int i = 0; i < 10; ++i, time += 40) {
+            send(QEvent::KeyRelease, marked, time);
+            send(QEvent::KeyPress, marked, time);
         }
-        send(QEvent::KeyRelease, false);
+        send(QEvent::KeyRelease, false, time);
     }
 
     // Every control by its name, straight from the window's members.

@@ -3,8 +3,8 @@
 
 #include <QPushButton>
 
-// A push button that Enter presses when it has the focus, the way Space does: once per press,
-// on release, never on the repeats of a held key.
+// A push button that Enter and Space press when it has the focus: once per press, never on the
+// repeats of a held key.
 class TButton : public QPushButton {
     Q_OBJECT
 
@@ -14,4 +14,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    // The last release of a pressing key, to tell a repeat that Qt took for a new press.
+    int LastReleasedKey = 0;
+    quint64 LastReleaseTime = 0;
 };
