@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -71,6 +72,10 @@ std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& messag
     box->setDetailedText(QStringLiteral(" "));
     if (auto* details = box->findChild<QTextEdit*>()) {
         details->setWordWrapMode(QTextOption::WrapAnywhere);
+        // The report is French, left to right; told so, Qt does not read it all to find out.
+        QTextOption option = details->document()->defaultTextOption();
+        option.setTextDirection(Qt::LeftToRight);
+        details->document()->setDefaultTextOption(option);
     }
     box->setDetailedText(text);
     return box;
