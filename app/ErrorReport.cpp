@@ -4,6 +4,47 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The longest report shown whole: the conversion message of up to 80 characters typed, which fits
+// a screen 800 pixels wide even without a space.
+constexpr qsizetype LongestWhole = 122;
+// What a shortened report keeps: enough of the start to recognise what was typed, and of the end
+// to keep the conversion message whole.
+constexpr qsizetype KeptStart = 40;
+constexpr qsizetype KeptEnd = 60;
+// A look this far around a cut is enough to find the edge of the character there.
+constexpr qsizetype CharacterReach = 16;
+
+// The position nearest `cut` that does not split a character, not after it when `backwards`.
+qsizetype CharacterEdge(const QString& text, qsizetype cut, bool backwards)
+{
+    const qsizetype from = std::max<qsizetype>(0, cut - CharacterReach);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+                               QStringView(text).mid(from, 2 * CharacterReach).toString());
+    finder.setPosition(cut - from);
+    if (finder.isAtBoundary()) {
+        return cut;
+    }
+    const qsizetype edge = backwards ? finder.toPreviousBoundary() : finder.toNextBoundary();
+    return edge < 0 ? cut : from + edge;
+}
+
+QString Shortened(const QString& text)
+{
+    const qsizetype start = CharacterEdge(text, KeptStart, true);
+    const qsizetype end = CharacterEdge(text, text.size() - KeptEnd, false);
+    return text.first(start) + QChar(0x2026) + text.sliced(end);
+}
+
+} // namespace
 
 QString ErrorReportText(const QString& message)
 {
@@ -13,15 +54,38 @@ QString ErrorReportText(const QString& message)
     return message + QLatin1Char('.');
 }
 
+std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& message)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QApplication::applicationName(),
+                                             QString(), QMessageBox::Ok, parent);
+    // The message quotes what the child typed, which must show as typed, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    const QString text = ErrorReportText(message);
+    if (text.size() <= LongestWhole) {
+        box->setText(text);
+        return box;
+    }
+    // Laid out whole, a long report made the box taller than the screen, and slow to open.
+    box->setText(Shortened(text));
+    // Qt lays the details out as soon as they are set. Wrapped at word boundaries, a pasted
+    // megabyte, mostly one long word, takes minutes; wrapped anywhere, well under a second.
+    box->setDetailedText(QStringLiteral(" "));
+    if (auto* details = box->findChild<QTextEdit*>()) {
+        details->setWordWrapMode(QTextOption::WrapAnywhere);
+        // The report is French, left to right; told so, Qt does not read it all to find out.
+        QTextOption option = details->document()->defaultTextOption();
+        option.setTextDirection(Qt::LeftToRight);
+        details->document()->setDefaultTextOption(option);
+    }
+    box->setDetailedText(text);
+    return box;
+}
+
 void ShowErrorReport(QWidget& parent, const QString& message)
 {
     // The window takes the box with it if it goes while the box runs its own event loop; so
-    // the box lives on the heap, and a box still there means its window is too.
-    const QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::Critical, QApplication::applicationName(),
-                        ErrorReportText(message), QMessageBox::Ok, &parent);
-    // The message quotes what the child typed, which must show as typed, never as markup.
-    box->setTextFormat(Qt::PlainText);
+    // the box is left to its parent, and a box still there means its window is too.
+    const QPointer<QMessageBox> box = MakeErrorBox(&parent, message).release();
     box->exec();
     if (box == nullptr) {
         return;

@@ -3,12 +3,20 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 // The message as the report shows it: a full stop is added unless it is empty or already ends
 // in a character that sorts at or before ".", such as "!", "," or "." itself.
 QString ErrorReportText(const QString& message);
 
-// Shows an error that ended a handler in a box modal to `parent`, captioned with the
-// application's name, and returns once the user has dismissed it or `parent` is gone.
+// The report of `message`, not yet shown: an error box over `parent`, captioned with the
+// application's name, with a single OK button. A report too long for the screen shows its start
+// and end around "…", and the whole of it in the box's details, where it can be read and copied.
+std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& message);
+
+// Shows an error that ended a handler in a box modal to `parent`, and returns once the user has
+// dismissed it or `parent` is gone.
 void ShowErrorReport(QWidget& parent, const QString& message);

@@ -6,6 +6,7 @@
 #include "CrispIcon.h"
 #include "DesktopPlacement.h"
 #include "ErrorReport.h"
+#include "FrenchTranslation.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int RunApplication(QApplication& application, TDrill drill)
 {
     application.setApplicationName(ApplicationTitle(QApplication::applicationFilePath()));
     application.setWindowIcon(CrispIcon(AppIcon_xpm));
+    InstallFrenchTranslation(application);
 
     TForm1 form1(std::move(drill), ShowErrorReport);
     PlaceAtDesktopCentre(form1, TForm1::DesignSize, TForm1::CanvasSize);

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -80,31 +79,30 @@ void BM_ConstructShowAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_ConstructShowAndPaint)->Unit(benchmark::kMicrosecond);
 
-// The error box for an unreadable text of the given length, painted once and answered at once.
-// Its label lays the whole text out again for every size the box asks of it.
-void BM_ErrorReport(benchmark::State& state)
+// The error box for an unreadable text of the given length, with or without a space after every
+// sixth digit: built, shown over the window and painted, then closed.
+void BM_ErrorBox(benchmark::State& state)
 {
-    const QString message = "'" + QString(state.range(0), QLatin1Char('7')) +
-                            QStringLiteral("' n'est pas une valeur entière correcte");
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, &answer, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            box->repaint();
-            box->done(QMessageBox::Ok);
+    QString typed(static_cast<qsizetype>(state.range(0)), QLatin1Char('7'));
+    if (state.range(1) != 0) {
+        for (qsizetype i = 6; i < typed.size(); i += 7) {
+            typed[i] = QLatin1Char(' ');
         }
-    });
-    answer.start(0);
+    }
+    const QString message = "'" + typed + QStringLiteral("' n'est pas une valeur entière correcte");
     QWidget window;
+    window.resize(451, 778);
+    window.show();
+    QApplication::processEvents();
     for (auto _ : state) {
-        ShowErrorReport(window, message);
+        const std::unique_ptr<QMessageBox> box = MakeErrorBox(&window, message);
+        box->show();
+        box->repaint();
     }
 }
-BENCHMARK(BM_ErrorReport)
-    ->Arg(10)
-    ->Arg(1'000)
-    ->Arg(100'000)
-    ->Arg(1 << 20)
-    ->Iterations(2)
+BENCHMARK(BM_ErrorBox)
+    ->ArgNames({"length", "spaces"})
+    ->ArgsProduct({{10, 5'000, 100'000, 1'000'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 QtMessageHandler previousHandler = nullptr;

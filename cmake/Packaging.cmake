@@ -16,8 +16,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window asks for Arial; Liberation Sans is the metric-compatible face Debian ships.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+# The window asks for Arial; Liberation Sans is the metric-compatible face Debian ships. Qt's own
+# texts come in French from Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
 # Debian's Qt brings no Wayland plugin; without it, on a Wayland session with no X server
 # beside it, the program cannot open its window at all.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)

@@ -5,13 +5,13 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$repo_root/build"
 
 # Packages needed to build and start the program.
-run_packages=(g++ cmake make qt6-base-dev fonts-liberation)
+run_packages=(g++ cmake make qt6-base-dev fonts-liberation qt6-translations-l10n)
 # And those that configuring with the tests, building them and running them need.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3 valgrind
     desktop-file-utils appstream man-db x11-utils clang libclang-rt-dev
     qt6-base-private-dev at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
     qt6-gtk-platformtheme weston qt6-wayland libx11-dev libxdamage-dev
-    openbox metacity wmctrl)
+    openbox metacity wmctrl xclip)
 
 # The test build: with the tests, and failing on any compiler warning, as the CI run must.
 test_build_options=(-DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)

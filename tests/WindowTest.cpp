@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -50,7 +52,9 @@ private:
         const bool rowsShown = allShown(f.QuestionLabels, true) && allShown(f.AnswerFields, true);
         const bool rowsHidden = allShown(f.QuestionLabels, false) &&
                                 allShown(f.AnswerFields, false) && allShown(f.VerdictLabels, false);
-        const bool verdictsShown = allShown(f.VerdictLabels, true) && f.Label23->isVisible();
+        // The score line shows once it has a score: a first check stopped by an unreadable answer
+        // shows the verdicts above it and no score.
+        const bool verdictsShown = allShown(f.VerdictLabels, true);
         const bool verdictsHidden = allShown(f.VerdictLabels, false) && !f.Label23->isVisible();
         if (f.Edit1->isVisible() && f.Button1->isVisible() && rowsHidden &&
             !f.Label23->isVisible() && !f.Label25->isVisible() && !f.Button2->isVisible() &&
@@ -65,7 +69,7 @@ private:
             return "Drill";
         }
         if (!f.Button2->isVisible() && f.Button3->isVisible() && f.Label24->isVisible() &&
-            f.Label25->isVisible() && verdictsShown) {
+            f.Label25->isVisible() && verdictsShown && f.Label23->isVisible()) {
             return "Done";
         }
         return "broken";
@@ -470,7 +474,7 @@ private slots:
         QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 3 essais!"));
     }
 
-    void unreadableAnswerAfterAFreshDrawLeavesLaterRowsAndScoreEmpty()
+    void unreadableAnswerAfterAFreshDrawLeavesLaterRowsEmptyAndNoScore()
     {
         Draw("7");
         Answer(7);
@@ -482,8 +486,15 @@ private slots:
             QCOMPARE(form_->VerdictLabels[row]->text().isEmpty(), row >= 4);
             QVERIFY(form_->VerdictLabels[row]->isVisible());
         }
-        QVERIFY(form_->Label23->isVisible());
+        // Empty, the score line stays hidden, so no screen reader announces it.
+        QVERIFY(!form_->Label23->isVisible());
         QVERIFY(form_->Label23->text().isEmpty());
+        QCOMPARE(Stage(), QStringLiteral("Drill"));
+
+        form_->Edit6->setText(QStringLiteral("35"));
+        Check();
+        QVERIFY(form_->Label23->isVisible());
+        QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
     }
 
     void enterPressesAFocusedButtonButNothingInAField()
@@ -500,6 +511,43 @@ private slots:
         form_->Button2->setFocus();
         QTest::keyClick(form_->Button2, Qt::Key_Space);
         QCOMPARE(Stage(), QStringLiteral("Done"));
+    }
+
+    void aHeldKeyPressesAButtonOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("allRight");
+        for (const auto& [name, key] :
+             {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter},
+              std::pair{"Space", Qt::Key_Space}}) {
+            for (const bool marked : {true, false}) {
+                const char* repeats = marked ? "marked repeats" : "unmarked repeats";
+                QTest::addRow("%s, %s, all right", name, repeats) << int(key) << marked << true;
+                QTest::addRow("%s, %s, one wrong", name, repeats) << int(key) << marked << false;
+            }
+        }
+    }
+
+    void aHeldKeyPressesAButtonOnce()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, marked);
+        QFETCH(bool, allRight);
+        Draw("8");
+        Answer(8, allRight ? QList<int>{} : QList<int>{6});
+        form_->Button2->setFocus();
+        HoldKey(Qt::Key(key), marked);
+
+        QCOMPARE(form_->DrillState().Attempts, 1);
+        if (allRight) {
+            // The repeats must not press "Recommencer", which the check gave the focus.
+            QCOMPARE(Stage(), QStringLiteral("Done"));
+            QCOMPARE(QApplication::focusWidget(), form_->Button3);
+            QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
+        } else {
+            QCOMPARE(Stage(), QStringLiteral("Drill"));
+        }
     }
 
     void noButtonIsDefault()
@@ -559,6 +607,30 @@ private slots:
                            [this] { QTest::mouseClick(form_->BitBtn1, Qt::LeftButton); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!form_->isVisible());
+    }
+
+private:
+    // A key held down on whatever has the focus, as the X server delivers it: a press, then
+    // ten repeats, each a release and a press of the same time, then the release. Qt marks the
+    // repeats as such, except sometimes under load.
+    static void HoldKey(Qt::Key key, bool marked)
+    {
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        const Qt::KeyboardModifiers modifiers =
+            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        auto send = [&](QEvent::Type type, bool autoRepeat, quint64 time) {
+            QKeyEvent event(type, key, modifiers, text, autoRepeat);
+            event.setTimestamp(time);
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        };
+        quint64 time = 5'000;
+        send(QEvent::KeyPress, false, time);
+        time += 660;
+        for (int i = 0; i < 10; ++i, time += 40) {
+            send(QEvent::KeyRelease, marked, time);
+            send(QEvent::KeyPress, marked, time);
+        }
+        send(QEvent::KeyRelease, false, time);
     }
 };
 

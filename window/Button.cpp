@@ -3,12 +3,43 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+bool Presses(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ||
+           event.key() == Qt::Key_Space;
+}
+
+} // namespace
+
 void TButton::keyPressEvent(QKeyEvent* event)
 {
-    // Outside a dialog Qt gives Enter only to a default button, and this window has none.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
+    if (!Presses(*event)) {
+        QPushButton::keyPressEvent(event);
         return;
     }
-    QPushButton::keyPressEvent(event);
+    // Outside a dialog Qt gives Enter only to a default button, and this window has none; and
+    // Qt's Space clicks on the release, which a held key repeats too. A click on the press lets
+    // the repeats go to whatever the click gave the focus, which must ignore them. The X server
+    // repeats a key as a release and a press of the same time, which Qt under load does not
+    // always mark as a repeat.
+    const bool repeat =
+        event->isAutoRepeat() || (event->timestamp() != 0 && event->key() == LastReleasedKey &&
+                                  event->timestamp() == LastReleaseTime);
+    if (!repeat) {
+        click();
+    }
+    event->accept();
+}
+
+void TButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!Presses(*event)) {
+        QPushButton::keyReleaseEvent(event);
+        return;
+    }
+    LastReleasedKey = event->key();
+    LastReleaseTime = event->timestamp();
+    event->accept();
 }

@@ -3,7 +3,8 @@
 
 #include <QPushButton>
 
-// A push button that Enter presses when it has the focus, as Space does.
+// A push button that Enter and Space press when it has the focus: once per press, never on the
+// repeats of a held key.
 class TButton : public QPushButton {
     Q_OBJECT
 
@@ -12,4 +13,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    // The last release of a pressing key, to tell a repeat that Qt took for a new press.
+    int LastReleasedKey = 0;
+    quint64 LastReleaseTime = 0;
 };

@@ -202,6 +202,12 @@ void TForm1::ShowTableChoice()
         QuestionLabels[row]->hide();
         AnswerFields[row]->hide();
         VerdictLabels[row]->hide();
+        // Emptied now, hidden and away from the focus, which the screen cannot tell apart from
+        // emptying them at the next draw. Emptying a field moves its caret, which a screen
+        // reader takes for the focus arriving; at the draw it kept quiet about the first field.
+        // Unlike clear(), this also drops the field's undo history, so the answers (a pasted
+        // megabyte, say) neither come back with Ctrl+Z nor stay in memory.
+        AnswerFields[row]->setText(QString());
     }
     for (QWidget* control :
          std::initializer_list<QWidget*>{Label23, Label24, Label25, Button2, Button3}) {
@@ -244,12 +250,10 @@ void TForm1::Button1Click()
         AnswerFields[row]->setAccessibleName(
             SpokenQuestion(DrillState().Multipliers[row], DrillState().Table));
     }
+    // The answer fields were emptied when the rows were hidden.
     for (std::size_t row = 0; row < RowCount; ++row) {
         VerdictLabels[row]->clear();
         AnswerFields[row]->setAccessibleDescription(QString());
-        // Unlike clear(), this also drops the field's undo history, so the previous drill's
-        // answers (a pasted megabyte, say) neither come back with Ctrl+Z nor stay in memory.
-        AnswerFields[row]->setText(QString());
     }
     Button1->hide();
     GiveFocus(Edit2);
@@ -257,12 +261,9 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    // Showing the score line has it spoken; once it shows, each check must have it spoken again.
-    const bool scoreShowing = Label23->isVisible();
     for (QLabel* verdict : VerdictLabels) {
         verdict->show();
     }
-    Label23->show();
 
     TRowTexts answers;
     for (std::size_t row = 0; row < RowCount; ++row) {
@@ -283,8 +284,14 @@ void TForm1::Button2Click()
     }
     SetFontColor(Label23, clBlue);
     Label23->setText(QString::fromStdString(result.Score));
-    if (scoreShowing) {
+    // Showing the score line has it spoken; once it shows, each check must have it spoken again.
+    // It shows only once it has a score, which the screen cannot tell apart from showing it
+    // empty, but a screen reader would announce an empty line when a check stops at an
+    // unreadable answer.
+    if (Label23->isVisible()) {
         AnnounceAgain(Label23);
+    } else {
+        Label23->show();
     }
     if (!result.Complete) {
         return;

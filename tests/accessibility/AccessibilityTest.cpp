@@ -262,6 +262,47 @@ private slots:
         }
     }
 
+    void aCheckStoppedBeforeAnyScoreAnnouncesNoEmptyLine()
+    {
+        Draw("7");
+        Answer();
+        form_->AnswerFields[4]->clear();
+        Recorded.clear();
+        reports_.ExpectReport();
+        Check();
+        QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 0);
+
+        Answer();
+        Check();
+        QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 1);
+        QCOMPARE(Name(form_->Label23), "Tu as donné 12 réponse justes !");
+    }
+
+    void aNewDrawMovesNoCaretBeforeTheFocus()
+    {
+        Draw("7");
+        Answer();
+        Check();
+        form_->Button3->click();
+        Recorded.clear();
+        Draw("7");
+
+        // A screen reader takes a caret move for the focus, whether the field showed or not
+        // when it moved, since it reads the field's state later; then it keeps quiet when the
+        // focus comes.
+        const auto focus = std::find_if(Recorded.begin(), Recorded.end(), [this](const auto& e) {
+            return e.Type == QAccessible::Focus && e.Object == form_->Edit2;
+        });
+        QVERIFY(focus != Recorded.end());
+        const auto& fields = form_->AnswerFields;
+        const bool fieldChanged = std::any_of(Recorded.begin(), focus, [&](const auto& e) {
+            return std::find(fields.begin(), fields.end(), e.Object) != fields.end() &&
+                   (e.Type == QAccessible::TextCaretMoved || e.Type == QAccessible::TextRemoved ||
+                    e.Type == QAccessible::TextUpdated);
+        });
+        QVERIFY(!fieldChanged);
+    }
+
     void completionAnnouncesTimeAndAttemptsThenFocusesRestart()
     {
         Draw("7");

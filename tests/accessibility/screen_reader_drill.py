@@ -4,7 +4,8 @@
 
 The program runs on a private X server and session bus with the accessibility (AT-SPI) bus; this
 script reads the program's accessible tree live over that bus and listens to the events a screen
-reader acts on: focus, and the "showing" changes of notifications, which is when Orca speaks them.
+reader acts on: focus, caret moves (which Orca takes for the focus, silently), and the "showing"
+changes of notifications, which is when Orca speaks them. Two drills run in a row.
 The program under test draws the multipliers 1 to 12 in row order, so row r asks r x table.
 
 Usage: screen_reader_drill.py PROGRAM   (with a python3 that has the Atspi bindings: python3-gi)
@@ -88,7 +89,7 @@ class ScreenReader:
         # Kept on self: the bindings drop a listener nobody holds.
         self._listener = Atspi.EventListener.new(self._on_event)
         for event in ("object:state-changed:showing", "object:state-changed:focused",
-                      "window:activate"):
+                      "object:text-caret-moved", "window:activate"):
             self._listener.register(event)
 
     def _on_event(self, event):
@@ -103,6 +104,8 @@ class ScreenReader:
         elif event.type == "object:state-changed:focused":
             if event.detail1:
                 self.heard.append(("focus", source.role, source.name))
+        elif event.type == "object:text-caret-moved":
+            self.heard.append(("caret", source.role, source.name))
         else:
             self.heard.append(("window", source.role, source.name))
 
@@ -156,7 +159,8 @@ class ScreenReader:
             raise Failure(f"{failure}; it is on {self.focus()}") from None
 
     def wait_heard(self, *expected):
-        """Waits until `expected` have all been heard since the last call, in that order."""
+        """Waits until `expected` have all been heard since the last call, in that order; returns
+        all that was heard meanwhile."""
 
         def all_heard():
             position = 0
@@ -169,7 +173,9 @@ class ScreenReader:
             settled(f"{expected} to be heard", all_heard)
         except Failure as failure:
             raise Failure(f"{failure}; heard {self.heard}") from None
+        heard = list(self.heard)
         self.heard.clear()
+        return heard
 
 
 def matches(expected, item):
@@ -207,9 +213,9 @@ def drill(program):
         reader = ScreenReader()
         desktop.start([program], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                                   "QT_QPA_PLATFORM": "xcb"})
-        windows = wait_for("the window to map", lambda: desktop.visible_windows(
-            "--name", f"^{WINDOW_TITLE}$"))
-        desktop.focus(windows[0])
+        main_window = wait_for("the window to map", lambda: desktop.visible_windows(
+            "--name", f"^{WINDOW_TITLE}$"))[0]
+        desktop.focus(main_window)
         reader.attach()
         deadline = time.monotonic() + DRILL_SECONDS
 
@@ -296,12 +302,20 @@ def drill(program):
         for row in range(1, 13):
             expect_showing(reader, "text", field_name(row), False)
 
-        step("an empty answer: the error box is an alert")
+        step("second draw: the first field speaks its question, though the last drill filled it")
+        reader.heard.clear()
         desktop.type(str(TABLE))
         desktop.key("Tab", "space")
-        reader.wait_focus("text", field_name(1))
+        first_field = ("focus", "text", field_name(1))
+        heard = reader.wait_heard(first_field)
+        # Orca takes a caret move for the focus, and then keeps quiet when the focus comes.
+        moves = [item for item in heard[:heard.index(first_field)] if item[0] == "caret"]
+        expect(not moves, f"caret moves before the focus reached the first field: {moves}")
+
+        step("an empty answer in the first check: the error box is an alert, the score is silent")
         desktop.key(*["Tab"] * 12)
         reader.wait_focus("push button", "Vérifier")
+        reader.heard.clear()
         desktop.key("space")
 
         def alert():
@@ -329,8 +343,26 @@ def drill(program):
         expect("'' n'est pas une valeur entière correcte." in texts,
                f"the error box reads {texts}")
         expect(ok_button is not None, "the error box has no button")
+        empty = [item for item in reader.heard if item == ("notification", "")]
+        expect(not empty, f"an empty line was announced: {reader.heard}")
         ok_button.do_action(0)
         settled("the error box to close", lambda: alert() is None)
+
+        step("second drill answered and checked: done again")
+        desktop.focus(main_window)
+        reader.wait_focus("push button", "Vérifier")
+        desktop.key(*["shift+Tab"] * 12)
+        for row in range(1, 13):
+            reader.wait_focus("text", field_name(row))
+            desktop.type(str(row * TABLE))
+            desktop.key("Tab")
+        reader.wait_focus("push button", "Vérifier")
+        reader.heard.clear()
+        desktop.key("space")
+        reader.wait_heard(("notification", "Tu as donné 12 réponse justes !"),
+                          ("notification", ("Tu as mis ", " secondes pour faire tout juste!")),
+                          ("notification", "Et il t'a fallu 2 essais!"),
+                          ("focus", "push button", "Recommencer"))
 
 
 def main():

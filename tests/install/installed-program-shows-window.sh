@@ -30,7 +30,7 @@ trap cleanup EXIT
 # Xvfb writes the display number it picked once it accepts clients; reading it from a FIFO
 # waits exactly that long.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" &
 xvfb_pid=$!
 if ! read -r -t 30 display <"$work/display"; then
     echo "Xvfb did not start"

@@ -227,7 +227,8 @@ private:
             return;
         }
         answered_ = &box;
-        Shown += box.text();
+        // A report too long for the screen is whole in the box's details.
+        Shown += box.detailedText().isEmpty() ? box.text() : box.detailedText();
         if (box.windowTitle() != QApplication::applicationName() ||
             box.icon() != QMessageBox::Critical ||
             box.standardButtons() != QMessageBox::StandardButtons(QMessageBox::Ok)) {
@@ -308,16 +309,16 @@ private:
         drill.insert(f.AnswerFields.begin(), f.AnswerFields.end());
         std::set<QWidget*> done = drill;
         drill.insert(f.Button2);
-        std::set<QWidget*> checked = drill;
-        checked.insert(f.VerdictLabels.begin(), f.VerdictLabels.end());
+        // A first check stopped by an unreadable answer shows verdicts but no score yet.
+        std::set<QWidget*> stoppedFirst = drill;
+        stoppedFirst.insert(f.VerdictLabels.begin(), f.VerdictLabels.end());
+        std::set<QWidget*> checked = stoppedFirst;
         checked.insert(f.Label23);
         done.insert(f.VerdictLabels.begin(), f.VerdictLabels.end());
         done.insert({f.Label23, f.Label24, f.Label25, f.Button3});
-        stages_ = {{EStage::Input, input},
-                   {EStage::Input, rejected},
-                   {EStage::Drill, drill},
-                   {EStage::Checked, checked},
-                   {EStage::Done, done}};
+        stages_ = {{EStage::Input, input},     {EStage::Input, rejected},
+                   {EStage::Drill, drill},     {EStage::Checked, stoppedFirst},
+                   {EStage::Checked, checked}, {EStage::Done, done}};
     }
 
     bool Activate()
@@ -804,6 +805,8 @@ private:
             return;
         }
         Expect(lastCheckStop_.has_value(), QStringLiteral("verdicts show before any check"));
+        Expect(form_.Label23->isVisibleTo(&form_) || form_.Label23->text().isEmpty(),
+               QStringLiteral("the score line hides a score"));
         // A check judges rows in order and stops at the first unreadable one: the rows above it
         // show this check's verdicts, and only they count in Correct.
         const std::size_t judged = lastCheckStop_.value_or(RowCount);

@@ -7,7 +7,7 @@ What the window shows is read back from screen grabs: a control is judged by the
 rectangle, and a label's text colour is the second most frequent colour there, after the cream
 background (anti-aliased edges blend, the glyphs' cores do not).
 
-Usage: drive_window.py mouse|keyboard|error-box PROGRAM
+Usage: drive_window.py mouse|keyboard|error-box|held-keys|long-paste PROGRAM
        drive_window.py screenshot PROGRAM OUTPUT.png
 """
 
@@ -17,6 +17,8 @@ import re
 import signal
 import subprocess
 import sys
+import tempfile
+import time
 
 # Code shared with the other tests of the real window, imported without writing caches there.
 sys.dont_write_bytecode = True
@@ -66,6 +68,10 @@ def verdict(row):
 BLANK = "nothing but the background"
 FIELD = "a text field"
 DRAWN = "something drawn"
+
+# Longer than the X server's delay before it repeats a held key (660 ms), for a dozen repeats.
+HOLD_SECONDS = 1.2
+
 
 def input_stage():
     expected = {EDIT1: FIELD, BUTTON1: DRAWN, BUTTON2_TOP: BLANK, BUTTON3: BLANK, QUIT: DRAWN,
@@ -363,6 +369,90 @@ def with_error_box(program):
         window.expect_exit_code_zero()
 
 
+def hold(window, key):
+    """Holds `key` down long enough for the X server to repeat it, as a child leaning on it."""
+    window.xdotool("keydown", key)
+    time.sleep(HOLD_SECONDS)
+    window.xdotool("keyup", key)
+
+
+def with_held_keys(program):
+    """A held Enter or Space on « Vérifier » checks once: the drill is done and stays so, where
+    the repeats used to press « Recommencer », which the check gave the focus."""
+    table = 6
+    answers = [str(row * table) for row in ROWS]
+    with RealWindow(program) as window:
+        window.park_pointer()
+        window.expect("the table-number field", input_stage())
+        for key in ("Return", "space"):
+            window.type(str(table))
+            window.key("Tab", "Return")
+            window.expect("the twelve questions", drill_stage())
+            for answer in answers:
+                window.type(answer)
+                window.key("Tab")
+            hold(window, key)
+            window.expect(f"the time and attempts lines after a held {key}", done_stage())
+            # Long enough for a stray repeat to have pressed « Recommencer »; the window must
+            # still show the drill done.
+            time.sleep(0.5)
+            window.expect(f"the drill still done after a held {key}", done_stage())
+            window.key("Return")
+            window.expect("the table-number field again", input_stage())
+        window.key("Tab", "Tab", "space")
+        window.expect_exit_code_zero()
+
+
+def with_long_paste(program):
+    """A megabyte with spaces pasted into an answer: the error box still fits the screen, and
+    the window carries on once it is dismissed."""
+    table = 4
+    pasted_row = 3
+    with RealWindow(program) as window, tempfile.NamedTemporaryFile() as paste:
+        paste.write(b"777777 " * ((1 << 20) // 7))
+        paste.flush()
+        # Foreground, so that it is ended here by its process id.
+        clipboard = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i",
+                                      paste.name], env=window.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        try:
+            wait_for("the clipboard to hold the text", lambda: subprocess.run(
+                ["xclip", "-selection", "clipboard", "-o", "-target", "TARGETS"],
+                env=window.env, capture_output=True, timeout=WAIT_SECONDS).returncode == 0)
+            window.expect("the table-number field", input_stage())
+            window.type(str(table))
+            window.click(BUTTON1)
+            window.expect("the twelve questions", drill_stage())
+            answers = [str(row * table) for row in ROWS]
+            answers[pasted_row - 1] = ""
+            fill_with_mouse(window, answers)
+            window.click(answer_field(pasted_row))
+            window.key("ctrl+v")
+            window.click(BUTTON2_TOP)
+
+            box = wait_for("the error box", window.other_window)
+            geometry = dict(line.split("=") for line in
+                            window.xdotool("getwindowgeometry", "--shell", box).splitlines())
+            left, top = int(geometry["X"]), int(geometry["Y"])
+            width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+            if left < 0 or top < 0 or left + width > SCREEN_SIZE[0] or \
+                    top + height > SCREEN_SIZE[1]:
+                raise Failure(f"error box {width} x {height} at {left}, {top} is off the screen")
+            window.focus(box)
+            window.key("Return")
+            wait_for("the error box to close", lambda: not window.other_window())
+        finally:
+            clipboard.kill()
+            clipboard.wait(WAIT_SECONDS)
+
+        stopped = drill_stage([GREEN] * (pasted_row - 1) + [BLANK] * (13 - pasted_row))
+        stopped[SCORE] = BLANK
+        window.expect("the verdicts above the pasted answer", stopped)
+        window.focus(window.window)
+        window.click(QUIT)
+        window.expect_exit_code_zero()
+
+
 def screenshot(program, output):
     table = 7
     answers = [str(row * table) for row in ROWS]
@@ -380,6 +470,8 @@ SCENARIOS = {
     "keyboard": lambda program: whole_drill(program, "keyboard", 9, wrong_row=3,
                                             wrong_answer="26"),
     "error-box": with_error_box,
+    "held-keys": with_held_keys,
+    "long-paste": with_long_paste,
 }
 
 

@@ -24,9 +24,11 @@ def start_xvfb(screen, seconds, error=RuntimeError):
     # Xvfb writes the display number to this file once it accepts clients.
     with tempfile.TemporaryFile() as display_file:
         fd = display_file.fileno()
+        # Without -noreset the server starts afresh whenever its last client leaves, and turns
+        # away whoever connects meanwhile: a program started just as a probe disconnects.
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(fd), "-screen", "0", screen, "-dpi", "96",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=[fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             deadline = time.monotonic() + seconds
