@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen of twice the usual density (run with QT_SCALE_FACTOR=2): the quit
 // button's glyph must be its drawing with each pixel doubled, not a smoothed enlargement.
-#include "ErrorReportRecorder.h"
-#include "ScriptedRandom.h"
 #include "Button.h"
 #include "DoorGlyph.xpm"
+#include "ErrorReportRecorder.h"
+#include "ScriptedRandom.h"
 #include "Unit1.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in the window, in French whatever the session's language.
+#include "Edit.h"
 #include "ErrorReport.h"
 #include "FrenchTranslation.h"
-#include "Edit.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -8,8 +8,8 @@
 #include "Edit.h"
 #include "ErrorReport.h"
 #include "ErrorReportRecorder.h"
-#include "ScriptedRandom.h"
 #include "SchemeColours.h"
+#include "ScriptedRandom.h"
 #include "Unit1.h"
 
 #include <QAccessible>

@@ -3,12 +3,12 @@
 // dark and high-contrast colour schemes. The colours are read from the rendered pixels, not
 // from the palette: the commonest pixel of a control is its background, the pixel that stands
 // out most from it is the core of its text.
-#include "ErrorReportRecorder.h"
-#include "ScriptedRandom.h"
 #include "Button.h"
 #include "Colours.h"
 #include "Edit.h"
+#include "ErrorReportRecorder.h"
 #include "SchemeColours.h"
+#include "ScriptedRandom.h"
 #include "Unit1.h"
 
 #include <QApplication>
