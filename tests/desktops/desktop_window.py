@@ -21,13 +21,12 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 # Code shared with the other tests of the real window, imported without writing caches there.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import window_managers  # noqa: E402
-from xvfb import start_xvfb  # noqa: E402
+from xvfb import WAIT_SECONDS, Failure, XServer, wait_for  # noqa: E402
 
 WINDOW_TITLE = "Entraînements aux Tabrelles"
 DESIGN_SIZE = (451, 778)
@@ -45,9 +44,6 @@ QUIT = (336, 696, 97, 41)
 # Nothing is drawn there at start but the background; a scroll bar would be.
 SCROLL_BAR_STRIP = 12
 
-WAIT_SECONDS = 10
-POLL_SECONDS = 0.05
-
 # Screen, frame and Qt scale factor of each scenario.
 Scenario = collections.namedtuple("Scenario", "screen frame scale fits")
 SCENARIOS = {
@@ -61,64 +57,32 @@ SCENARIOS = {
 }
 
 
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, probe, last=lambda: ""):
-    """Polls `probe` until it returns something true, and returns that; `last` tells what was
-    seen when time runs out."""
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}{last()}")
-        time.sleep(POLL_SECONDS)
-
-
 def inside(inner, outer):
     return (outer[0] <= inner[0] and outer[1] <= inner[1]
             and inner[0] + inner[2] <= outer[0] + outer[2]
             and inner[1] + inner[3] <= outer[1] + outer[3])
 
 
-class Desktop:
+class Desktop(XServer):
     """Xvfb, a window manager and the program; all end, by process, when the block is left."""
 
     def __init__(self, manager, scenario, program):
+        width, height = scenario.screen
+        super().__init__(f"{width}x{height}x24")
         self.manager_name = manager
         self.scenario = scenario
         self.program = program
         self.processes = []
         self.home = None
-        self.env = None
         self.app = None
         self.window = None
         self.reports = queue.Queue()
 
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self._stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self._stop()
-        return False
-
     def _start(self):
-        width, height = self.scenario.screen
-        xvfb, display = start_xvfb(f"{width}x{height}x24", WAIT_SECONDS, Failure)
-        self.processes.append(xvfb)
+        super()._start()
         self.home = tempfile.TemporaryDirectory(prefix="desktop-home-")
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "WAYLAND_", "DBUS_", "XDG_", "GTK_"))
-               and k != "XAUTHORITY"}
-        env.update({"DISPLAY": f":{display}", "QT_QPA_PLATFORM": "xcb"})
+        env = {k: v for k, v in self.env.items() if not k.startswith(("XDG_", "GTK_"))}
+        env["QT_QPA_PLATFORM"] = "xcb"
         self.env = window_managers.window_manager_env(env, self.home.name)
         self.processes.append(window_managers.start_window_manager(
             self.manager_name, self.scenario.frame, self.env, self.home.name, WAIT_SECONDS,
@@ -138,6 +102,7 @@ class Desktop:
             window_managers.end(process)
         if self.home is not None:
             self.home.cleanup()
+        super()._stop()
 
     def _read_reports(self):
         for line in self.app.stdout:
@@ -146,9 +111,7 @@ class Desktop:
     def _main_window(self):
         if self.app.poll() is not None:
             raise Failure(f"the program ended with exit code {self.app.returncode} at start")
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)],
-                               env=self.env, capture_output=True, text=True, timeout=WAIT_SECONDS)
-        windows = found.stdout.split()
+        windows = self.visible_windows("--pid", str(self.app.pid))
         return windows[0] if len(windows) == 1 else None
 
     def geometry(self):
@@ -168,12 +131,6 @@ class Desktop:
         if done.returncode != 0 or not header:
             raise Failure(f"screen grab failed: {done.stderr.decode().strip()}")
         return Grab(int(header[1]), done.stdout[header.end():])
-
-    def xdotool(self, *args):
-        done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
-                              timeout=WAIT_SECONDS)
-        if done.returncode != 0:
-            raise Failure(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
 
     def next_report(self, what):
         """The next focus report, as (name, whole rectangle, shown rectangle)."""

@@ -47,15 +47,16 @@ def start_xvfb(screen, seconds, error=RuntimeError):
             raise
 
 
-def wait_for(what, probe):
-    """Polls `probe` until it returns something true, and returns that."""
+def wait_for(what, probe, last=lambda: ""):
+    """Polls `probe` until it returns something true, and returns that; `last` tells what was
+    seen when time runs out."""
     deadline = time.monotonic() + WAIT_SECONDS
     while True:
         found = probe()
         if found:
             return found
         if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
+            raise Failure(f"timed out waiting for {what}{last()}")
         time.sleep(POLL_SECONDS)
 
 
