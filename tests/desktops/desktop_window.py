@@ -26,7 +26,7 @@ import threading
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import window_managers  # noqa: E402
-from xvfb import WAIT_SECONDS, Failure, XServer, wait_for  # noqa: E402
+from xvfb import WAIT_SECONDS, Failure, XServer, colour_counts, wait_for  # noqa: E402
 
 WINDOW_TITLE = "Entraînements aux Tabrelles"
 DESIGN_SIZE = (451, 778)
@@ -158,13 +158,7 @@ class Grab:
         self.pixels = pixels
 
     def colours(self, rect):
-        left, top, width, height = rect
-        counts = collections.Counter()
-        for y in range(top, top + height):
-            start = 3 * (y * self.width + left)
-            line = self.pixels[start:start + 3 * width]
-            counts.update(zip(line[0::3], line[1::3], line[2::3]))
-        return counts
+        return colour_counts(self.pixels, self.width, rect)
 
 
 def expected_outer(extents, screen):

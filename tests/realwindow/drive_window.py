@@ -23,7 +23,7 @@ import time
 # Code shared with the other tests of the real window, imported without writing caches there.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xvfb import WAIT_SECONDS, Failure, XServer, end_process, wait_for  # noqa: E402
+from xvfb import WAIT_SECONDS, Failure, XServer, colour_counts, end_process, wait_for  # noqa: E402
 
 CREAM = (255, 251, 240)
 WHITE = (255, 255, 255)
@@ -116,13 +116,7 @@ class Grab:
             raise Failure("truncated screen grab")
 
     def colours(self, rect):
-        left, top, width, height = rect
-        counts = collections.Counter()
-        for y in range(top, top + height):
-            start = 3 * (y * self.width + left)
-            line = self.pixels[start:start + 3 * width]
-            counts.update(zip(line[0::3], line[1::3], line[2::3]))
-        return counts
+        return colour_counts(self.pixels, self.width, rect)
 
     def shows(self, rect, what):
         """None when `rect` shows `what`, else what it shows instead."""

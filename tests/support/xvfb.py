@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A private X server for the tests that show the real window, and the means to drive it."""
 
+import collections
 import os
 import subprocess
 import tempfile
@@ -58,6 +59,17 @@ def wait_for(what, probe, last=lambda: ""):
         if time.monotonic() > deadline:
             raise Failure(f"timed out waiting for {what}{last()}")
         time.sleep(POLL_SECONDS)
+
+
+def colour_counts(pixels, row_width, rect):
+    """How often each (red, green, blue) occurs in `rect` of an 8-bit RGB grab `row_width` wide."""
+    left, top, width, height = rect
+    counts = collections.Counter()
+    for y in range(top, top + height):
+        start = 3 * (y * row_width + left)
+        line = pixels[start:start + 3 * width]
+        counts.update(zip(line[0::3], line[1::3], line[2::3]))
+    return counts
 
 
 def end_process(pid):
