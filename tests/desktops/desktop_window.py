@@ -256,7 +256,12 @@ def shrunk_into_the_screen(desktop):
             raise Failure("Tab never reached « Quitter »")
         desktop.xdotool("key", "Tab")
         name, whole, shown = desktop.next_report("Tab")
-    if shown != whole or not inside(whole, client) or not inside(whole, screen):
+    # The report maps Qt's own coordinates to the screen's pixels; where a frame of an odd
+    # number of pixels puts the client area at a half coordinate, it may be a pixel out.
+    slack = int(desktop.scenario.scale or 1) - 1
+    around_client = (client[0] - slack, client[1] - slack, client[2] + 2 * slack,
+                     client[3] + 2 * slack)
+    if shown != whole or not inside(whole, around_client) or not inside(whole, screen):
         raise Failure(f"« Quitter » at {whole}, shown {shown}, in a client area at {client} "
                       f"on a screen {screen}")
 
