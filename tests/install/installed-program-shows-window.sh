@@ -50,9 +50,11 @@ if [ "$shown_title" != "$title" ]; then
     echo "window title: '$shown_title', expected '$title'"
     exit 1
 fi
-if ! xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)'; then
+# Read whole first: grep -q stops reading at its match, and xprop, cut off, would fail the pipe.
+icons=$(xprop -id "$window" _NET_WM_ICON)
+if ! grep -q 'Icon (32 x 32)' <<<"$icons"; then
     echo "the window carries no 32 × 32 icon:"
-    xprop -id "$window" _NET_WM_ICON | head -n 3
+    head -n 3 <<<"$icons"
     exit 1
 fi
 
