@@ -270,6 +270,7 @@ private slots:
         Recorded.clear();
         reports_.ExpectReport();
         Check();
+        QCOMPARE(reports_.Reports().size(), std::size_t{1});
         QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 0);
 
         Answer();

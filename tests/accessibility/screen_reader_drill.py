@@ -257,13 +257,25 @@ def drill(program):
         expect_showing(reader, "push button", "Tirage au sort", False)
         expect_showing(reader, "push button", "Vérifier", True)
 
+        def type_answers(wrong_row=None):
+            """From the first field on, each answer then Tab, up to « Vérifier »."""
+            for row in range(1, 13):
+                reader.wait_focus("text", field_name(row))
+                desktop.type(str(row * TABLE + (1 if row == wrong_row else 0)))
+                desktop.key("Tab")
+            reader.wait_focus("push button", "Vérifier")
+
+        def check_all_right():
+            """Space on « Vérifier » with every answer right, the second check of its drill."""
+            reader.heard.clear()
+            desktop.key("space")
+            reader.wait_heard(("notification", "Tu as donné 12 réponse justes !"),
+                              ("notification", ("Tu as mis ", " secondes pour faire tout juste!")),
+                              ("notification", "Et il t'a fallu 2 essais!"),
+                              ("focus", "push button", "Recommencer"))
+
         step("answers typed field after field, one of them wrong")
-        for row in range(1, 13):
-            reader.wait_focus("text", field_name(row))
-            answer = row * TABLE + (1 if row == WRONG_ROW else 0)
-            desktop.type(str(answer))
-            desktop.key("Tab")
-        reader.wait_focus("push button", "Vérifier")
+        type_answers(WRONG_ROW)
         reader.heard.clear()
 
         step("check: the score is announced, each field tells its verdict")
@@ -285,12 +297,7 @@ def drill(program):
         desktop.type(str(WRONG_ROW * TABLE))
         desktop.key(*["Tab"] * (13 - WRONG_ROW))
         reader.wait_focus("push button", "Vérifier")
-        reader.heard.clear()
-        desktop.key("space")
-        reader.wait_heard(("notification", "Tu as donné 12 réponse justes !"),
-                          ("notification", ("Tu as mis ", " secondes pour faire tout juste!")),
-                          ("notification", "Et il t'a fallu 2 essais!"),
-                          ("focus", "push button", "Recommencer"))
+        check_all_right()
         expect_showing(reader, "push button", "Vérifier", False)
         expect_showing(reader, "push button", "Recommencer", True)
 
@@ -352,17 +359,8 @@ def drill(program):
         desktop.focus(main_window)
         reader.wait_focus("push button", "Vérifier")
         desktop.key(*["shift+Tab"] * 12)
-        for row in range(1, 13):
-            reader.wait_focus("text", field_name(row))
-            desktop.type(str(row * TABLE))
-            desktop.key("Tab")
-        reader.wait_focus("push button", "Vérifier")
-        reader.heard.clear()
-        desktop.key("space")
-        reader.wait_heard(("notification", "Tu as donné 12 réponse justes !"),
-                          ("notification", ("Tu as mis ", " secondes pour faire tout juste!")),
-                          ("notification", "Et il t'a fallu 2 essais!"),
-                          ("focus", "push button", "Recommencer"))
+        type_answers()
+        check_all_right()
 
 
 def main():

@@ -16,7 +16,6 @@ import collections
 import os
 import queue
 import re
-import signal
 import subprocess
 import sys
 import tempfile
@@ -26,6 +25,7 @@ import threading
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import window_managers  # noqa: E402
+from script import run_reporting  # noqa: E402
 from xvfb import WAIT_SECONDS, Failure, XServer, colour_counts, wait_for  # noqa: E402
 
 WINDOW_TITLE = "Entraînements aux Tabrelles"
@@ -278,16 +278,12 @@ def main(argv):
             or SCENARIOS[argv[2]].frame not in window_managers.FRAMES[argv[1]]):
         print(__doc__, file=sys.stderr)
         return 2
-    scenario = SCENARIOS[argv[2]]
-    # CTest ends an overrunning test with SIGTERM; leave through the clean-up then.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    try:
-        with Desktop(argv[1], scenario, argv[3]) as desktop:
-            (fits_as_designed if scenario.fits else shrunk_into_the_screen)(desktop)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    return 0
+    return run_reporting(on_the_desktop, (argv[1], SCENARIOS[argv[2]], argv[3]), Failure)
+
+
+def on_the_desktop(manager, scenario, program):
+    with Desktop(manager, scenario, program) as desktop:
+        (fits_as_designed if scenario.fits else shrunk_into_the_screen)(desktop)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,6 @@ Usage: drive_window.py mouse|keyboard|error-box|held-keys|long-paste PROGRAM
 import collections
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
@@ -23,7 +22,9 @@ import time
 # Code shared with the other tests of the real window, imported without writing caches there.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from xvfb import WAIT_SECONDS, Failure, XServer, colour_counts, end_process, wait_for  # noqa: E402
+from script import run_reporting  # noqa: E402
+from xvfb import (WAIT_SECONDS, Failure, XServer, colour_counts, end_process,  # noqa: E402
+                  wait_for)
 
 CREAM = (255, 251, 240)
 WHITE = (255, 255, 255)
@@ -477,14 +478,7 @@ def main(argv):
     else:
         print(__doc__, file=sys.stderr)
         return 2
-    # CTest ends an overrunning test with SIGTERM; leave through the clean-up then.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    try:
-        scenario(*args)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    return 0
+    return run_reporting(scenario, args, Failure)
 
 
 if __name__ == "__main__":

@@ -5,20 +5,23 @@ import signal
 import sys
 
 
-def run_script(run, argv, usage, argument_count, failure):
-    """Calls `run` with the script's arguments; returns its exit code.
-
-    0 when `run` returns, 1 after printing the message of a `failure` it raises, 2 with `usage`
-    when the arguments are not `argument_count` in number.
-    """
-    if len(argv) != argument_count + 1:
-        print(usage, file=sys.stderr)
-        return 2
+def run_reporting(run, args, failure):
+    """Calls `run(*args)`; returns 0 when it returns, 1 after printing the message of a `failure`
+    it raises."""
     # CTest ends an overrunning test with SIGTERM; leave through the clean-up then.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     try:
-        run(*argv[1:])
+        run(*args)
     except failure as error:
         print(f"FAIL: {error}", file=sys.stderr)
         return 1
     return 0
+
+
+def run_script(run, argv, usage, argument_count, failure):
+    """Calls `run` with the script's arguments as `run_reporting` does; returns 2 with `usage`
+    when the arguments are not `argument_count` in number."""
+    if len(argv) != argument_count + 1:
+        print(usage, file=sys.stderr)
+        return 2
+    return run_reporting(run, argv[1:], failure)
