@@ -37,6 +37,7 @@ WINDOW_TITLE = "Entraînements aux Tabrelles"
 APPLICATION_TITLE = "tabrelles"
 WINDOW_SIZE = (451, 778)
 SCREEN_SIZE = (1280, 1024)
+WINE = "/usr/lib/wine/wine64"
 
 # Rectangles (left, top, width, height) in the window's client area.
 EDIT1 = (384, 40, 49, 30)
@@ -151,7 +152,9 @@ class RealWindow(XServer):
         super()._start()
         self.env.update({"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": "disabled:"})
         self.env.update(self.environment)
-        self.app = subprocess.Popen([self.program], env=self.env)
+        # A Windows build runs under Wine, in the prefix that the test's WINEPREFIX names.
+        command = [WINE, self.program] if self.program.endswith(".exe") else [self.program]
+        self.app = subprocess.Popen(command, env=self.env)
 
         self.window = wait_for("the window to map", self._main_window)
         title = self.xdotool("getwindowname", self.window)
