@@ -143,6 +143,15 @@ class Desktop(XServer):
         return (" ".join(words[10:]), tuple(int(n) for n in words[1:5]),
                 tuple(int(n) for n in words[6:10]))
 
+    def tab_to(self, name):
+        """Presses Tab in the window and returns once the program reports the focus on the control
+        called `name`, having handled every event before the key. Reports of the window getting
+        the focus back may come first."""
+        self.focus(self.window)
+        self.xdotool("key", "Tab")
+        while self.next_report(f"Tab to {name}")[0] != name:
+            pass
+
     def expect_exit_code_zero(self):
         try:
             code = self.app.wait(WAIT_SECONDS)
@@ -176,8 +185,8 @@ def outer_rect(extents, client):
 
 
 def fits_as_designed(desktop):
-    """Size, centring, no scroll bar, a resize left alone, and the close box ending the
-    program with code 0."""
+    """Size, centring, no scroll bar, a resize, maximising and restoring left alone, and the
+    close box ending the program with code 0."""
     seen = {}
 
     def placed_as_designed():
@@ -221,13 +230,45 @@ def fits_as_designed(desktop):
     desktop.next_report("the window opened")
     desktop.xdotool("windowsize", desktop.window, "300", "400")
     wait_for("the child's resize", lambda: desktop.geometry()[1][2:] == (300, 400))
-    desktop.xdotool("key", "Tab")
-    desktop.next_report("Tab")
+    desktop.tab_to("Tirage au sort")
     size = desktop.geometry()[1][2:]
     if size != (300, 400):
         raise Failure(f"the client area went back to {size} after the child's resize")
+    maximised_and_restored(desktop)
     window_managers.close_politely(desktop.env, WINDOW_TITLE, WAIT_SECONDS)
     desktop.expect_exit_code_zero()
+
+
+def maximised_and_restored(desktop):
+    """Maximising fills the work area and restoring brings back the window as the child left it,
+    with nothing placed by the program in between, though the frame may change meanwhile."""
+    before = desktop.geometry()
+    window_managers.set_maximised(desktop.env, desktop.window, True, WAIT_SECONDS)
+    seen = {}
+
+    def maximised():
+        seen["geometry"] = desktop.geometry()
+        seen["state"] = window_managers.maximised(desktop.env, desktop.window, WAIT_SECONDS)
+        seen["work area"] = window_managers.work_area(desktop.env, WAIT_SECONDS)
+        return (seen["state"] and seen["geometry"] and seen["work area"]
+                and outer_rect(*seen["geometry"]) == seen["work area"])
+
+    wait_for("the window maximised", maximised, lambda: f": {seen}")
+    # Where the maximised frame differs, Qt may tell the program so only at the next exposure
+    # of the window, as when another window has passed over it.
+    desktop.pass_a_window_over()
+    desktop.tab_to("Quitter")
+    if not maximised():
+        raise Failure(f"the maximised window did not stay so: {seen}")
+
+    window_managers.set_maximised(desktop.env, desktop.window, False, WAIT_SECONDS)
+    wait_for("the window restored",
+             lambda: not window_managers.maximised(desktop.env, desktop.window, WAIT_SECONDS)
+             and desktop.geometry() == before,
+             lambda: f": {desktop.geometry()}, expected {before}")
+    desktop.tab_to("TEdit")
+    if desktop.geometry() != before:
+        raise Failure(f"the restored window went to {desktop.geometry()}, expected {before}")
 
 
 def shrunk_into_the_screen(desktop):
