@@ -303,6 +303,36 @@ private slots:
         QVERIFY(!form_->Edit3->hasSelectedText());
     }
 
+    // What the child types next replaces the answer, except where a click placed the caret or
+    // a context menu just closed over the field.
+    void aFieldSelectsItsAnswerUnlessAClickOrAMenuGaveItTheFocus_data()
+    {
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("click") << Qt::MouseFocusReason << false;
+        QTest::newRow("Tab") << Qt::TabFocusReason << true;
+        QTest::newRow("Shift+Tab") << Qt::BacktabFocusReason << true;
+        QTest::newRow("window activated") << Qt::ActiveWindowFocusReason << true;
+        QTest::newRow("context menu closed") << Qt::PopupFocusReason << false;
+        QTest::newRow("shortcut") << Qt::ShortcutFocusReason << true;
+        QTest::newRow("menu bar") << Qt::MenuBarFocusReason << true;
+        QTest::newRow("a handler") << Qt::OtherFocusReason << true;
+    }
+
+    void aFieldSelectsItsAnswerUnlessAClickOrAMenuGaveItTheFocus()
+    {
+        QFETCH(Qt::FocusReason, reason);
+        QFETCH(bool, selected);
+        Draw("7");
+        form_->Edit3->setText(QStringLiteral("14"));
+        form_->Button2->setFocus();
+        QVERIFY(!form_->Edit3->hasSelectedText());
+
+        form_->Edit3->setFocus(reason);
+        QCOMPARE(QApplication::focusWidget(), form_->Edit3);
+        QCOMPARE(form_->Edit3->selectedText(), selected ? QStringLiteral("14") : QString());
+    }
+
     void rejectedTableNumberIsShownInRedAndSelectedForRetyping_data()
     {
         QTest::addColumn<QString>("typed");
