@@ -9,16 +9,12 @@ that they need not enlarge the small one smoothly.
 Usage: window_icon.py PROGRAM
 """
 
-import os
 import subprocess
 import sys
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from drive_window import WAIT_SECONDS, Failure, RealWindow  # noqa: E402
-from xvfb import wait_for  # noqa: E402
-from script import run_script  # noqa: E402
+from tabrelles_test.real_window import RealWindow
+from tabrelles_test.script import run_script
+from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
 
 def offered_icons(window):
