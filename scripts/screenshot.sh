@@ -12,6 +12,7 @@ ensure_packages "${run_packages[@]}" "${test_packages[@]}"
 cmake -S "$repo_root" -B "$dir" -DBUILD_TESTING=ON
 cmake --build "$dir" --target scripted_tabrelles --parallel "$(nproc)"
 
-DBUS_SESSION_BUS_ADDRESS=disabled: python3 "$repo_root/tests/realwindow/drive_window.py" \
+DBUS_SESSION_BUS_ADDRESS=disabled: PYTHONPATH="$repo_root/tests/support" PYTHONDONTWRITEBYTECODE=1 \
+    python3 "$repo_root/tests/realwindow/drive_window.py" \
     screenshot "$dir/tests/realwindow/tabrelles" "$repo_root/docs/screenshot.png"
 echo "Wrote $repo_root/docs/screenshot.png"

@@ -17,15 +17,10 @@ import subprocess
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script import run_script  # noqa: E402
-from wayland import headless_weston  # noqa: E402
-from xvfb import WAIT_SECONDS, Failure, wait_for  # noqa: E402
-
-WINDOW_TITLE = "Entraînements aux Tabrelles"
-APP_ID = "tabrelles"
-WINDOW_SIZE = (451, 778)
+from tabrelles_test.script import run_script
+from tabrelles_test.wayland import headless_weston
+from tabrelles_test.window import APPLICATION, DESIGN_SIZE, TITLE
+from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
 
 def shown_window(protocol):
@@ -81,10 +76,10 @@ def run(program, cpack_config):
                     raise Failure(f"the program ended with exit code {app.returncode} at start")
                 protocol = os.pread(protocol_file.fileno(), 1 << 24, 0).decode(errors="replace")
                 window = shown_window(protocol)
-                return window if window and window["size"] == WINDOW_SIZE else None
+                return window if window and window["size"] == DESIGN_SIZE else None
 
             window = wait_for("the window at its size", painted_at_size)
-            expected = {"title": WINDOW_TITLE, "app id": APP_ID, "size": WINDOW_SIZE}
+            expected = {"title": TITLE, "app id": APPLICATION, "size": DESIGN_SIZE}
             if window != expected:
                 raise Failure(f"window {window}, expected {expected}")
 

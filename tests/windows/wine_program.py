@@ -14,19 +14,13 @@ import sys
 import tempfile
 import unicodedata
 
-sys.dont_write_bytecode = True
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "realwindow"))
-sys.path.insert(0, os.path.join(here, "..", "support"))
-from drive_window import (BUTTON1, EDIT1, QUIT, RED, TIME_LINE, WAIT_SECONDS,  # noqa: E402
-                          Failure, RealWindow, input_stage)
-from script import run_script  # noqa: E402
-from window_icon import offered_icons  # noqa: E402
-from xvfb import wait_for  # noqa: E402
+from tabrelles_test.real_window import FIELD, RealWindow
+from tabrelles_test.script import run_script
+from tabrelles_test.window import (BUTTON1, DOOR, EDIT1, INSTRUCTION, QUIT, RANGE_MESSAGE,
+                                   RED, TIME_LINE, TITLE, conversion_report)
+from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
 TITLE_AND_INSTRUCTION = (0, 0, 451, 72)
-# Two colours of the door glyph: its green light and its wooden door.
-DOOR_COLOURS = {(0x2E, 0xC2, 0x3F), (0xC0, 0x80, 0x40)}
 
 
 def words(text):
@@ -61,20 +55,20 @@ def grab_area(window, rect, output):
 def run(program, screenshot):
     with RealWindow(program) as window, tempfile.TemporaryDirectory() as scratch:
         window.park_pointer()
-        window.expect("the table-number field", input_stage())
+        window.expect("the table-number field", {EDIT1: FIELD})
 
-        icons = wait_for("the window's icons", lambda: offered_icons(window))
+        icons = wait_for("the window's icons", window.offered_icons)
         if (32, 32) not in icons:
             raise Failure(f"the window offers icons of {sorted(icons)}, expected 32 x 32")
 
-        door = window.grab().colours(QUIT)
-        if not all(door[colour] for colour in DOOR_COLOURS):
-            raise Failure(f"no door glyph on « Quitter »: {door.most_common(6)}")
+        quit_colours = window.grab().colours(QUIT)
+        if not quit_colours[DOOR]:
+            raise Failure(f"no door glyph on « Quitter »: {quit_colours.most_common(6)}")
 
         heading = os.path.join(scratch, "heading.png")
         grab_area(window, TITLE_AND_INSTRUCTION, heading)
-        expect_text("the title", heading, "Entraînements aux Tabrelles")
-        expect_text("the instruction", heading, "tu désires entraîner")
+        expect_text("the heading", heading, TITLE)
+        expect_text("the instruction", heading, INSTRUCTION)
         window.save_png(screenshot)
 
         window.type("25")
@@ -82,7 +76,7 @@ def run(program, screenshot):
         window.expect("the range message", {TIME_LINE: RED})
         message = os.path.join(scratch, "range.png")
         grab_area(window, TIME_LINE, message)
-        expect_text("the range message", message, "Tu dois donner un nombre entre 1 et 24")
+        expect_text("the range message", message, RANGE_MESSAGE)
 
         window.click(EDIT1)
         window.key("ctrl+a")
@@ -93,7 +87,7 @@ def run(program, screenshot):
         wait_for("the error box drawn", lambda: subprocess.run(
             ["import", "-silent", "-window", box, "-resize", "300%", boxed], env=window.env,
             timeout=WAIT_SECONDS).returncode == 0)
-        expect_text("the error box", boxed, "'sept' n'est pas une valeur entière correcte.")
+        expect_text("the error box", boxed, conversion_report("sept"))
         window.focus(box)
         window.key("Return")
         wait_for("the error box to close", lambda: not window.other_window())
