@@ -312,7 +312,7 @@ private slots:
 
         const double ratio = ContrastRatio(colour, clCream);
         QVERIFY2(ratio >= required, qPrintable(QString::number(ratio)));
-        // The figure the README gives.
+        // The figure docs/accessibility.md gives.
         QCOMPARE(QString::number(ratio, 'f', 2), figure);
     }
 
