@@ -44,10 +44,9 @@ function(tabrelles_test_group enabled what)
     list(JOIN missing " " packages)
     if(TABRELLES_REQUIRE_TEST_TOOLS)
         # Carries on, so that one configure lists every group that lacks something.
-        message(SEND_ERROR "${what}: missing tools; install the Debian packages: ${packages}")
+        message(SEND_ERROR "${what}: missing the Debian packages: ${packages}")
     else()
-        message(STATUS "Leaving out ${what}; to build them, install the Debian packages: "
-            "${packages}")
+        message(STATUS "Leaving out ${what}, for want of the Debian packages: ${packages}")
     endif()
     set(${enabled} FALSE PARENT_SCOPE)
 endfunction()
