@@ -24,12 +24,19 @@ function(tabrelles_find_programs missing_list)
     set(${missing_list} ${packages} PARENT_SCOPE)
 endfunction()
 
-# Appends <package> to the list <missing_list> unless Qt's plugin <plugin> (such as
-# platforms/libqwayland-generic.so) is installed.
-function(tabrelles_find_qt_plugin missing_list package plugin)
-    if(NOT EXISTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/${plugin}")
-        set(${missing_list} ${${missing_list}} ${package} PARENT_SCOPE)
-    endif()
+# Checks files, each given as <Debian package>:<absolute path>, and appends the package of each
+# one missing to the list <missing_list>.
+function(tabrelles_find_files missing_list)
+    set(packages ${${missing_list}})
+    foreach(pair IN LISTS ARGN)
+        string(REPLACE ":" ";" pair "${pair}")
+        list(GET pair 0 package)
+        list(GET pair 1 file)
+        if(NOT EXISTS "${file}")
+            list(APPEND packages ${package})
+        endif()
+    endforeach()
+    set(${missing_list} ${packages} PARENT_SCOPE)
 endfunction()
 
 # Sets <enabled> to whether the group <what> can be built, given the Debian packages found
