@@ -35,8 +35,11 @@ public:
         }
         const QRect outer =
             FramePlacement(desktop, screen->availableGeometry(), frame, designSize_, contentSize_);
-        window_.resize(outer.size().shrunkBy(frame));
-        window_.move(outer.topLeft());
+        // The client's rectangle, from the frame just read, which Qt hands the window manager
+        // as it is. Given the frame's corner, Qt works the client's place out from what it last
+        // knew of frame and place, which a window manager starting with the program (KWin) can
+        // have left out of date: the window would come out a title bar too high.
+        window_.setGeometry(outer.marginsRemoved(frame));
     }
 
 protected:
