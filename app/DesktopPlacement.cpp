@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -35,8 +36,11 @@ public:
         }
         const QRect outer =
             FramePlacement(desktop, screen->availableGeometry(), frame, designSize_, contentSize_);
-        window_.resize(outer.size().shrunkBy(frame));
-        window_.move(outer.topLeft());
+        // The client's rectangle, from the frame just read, which Qt hands the window manager
+        // as it is. Given the frame's corner, Qt works the client's place out from what it last
+        // knew of frame and place, which a window manager starting with the program (KWin) can
+        // have left out of date: the window would come out a title bar too high.
+        window_.setGeometry(outer.marginsRemoved(frame));
     }
 
 protected:
@@ -45,9 +49,16 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
             const QMargins frame = static_cast<QWindow*>(watched)->frameMargins();
-            // A maximised window's frame is not the one it will be restored to.
-            if (frame != placedFor_ && window_.windowState() == Qt::WindowNoState) {
-                Place(frame);
+            if (window_.windowState() != Qt::WindowNoState) {
+                // A maximised window's frame is not the one it will be restored to.
+                leftStateFrame_ = frame;
+            } else if (frame != leftStateFrame_) {
+                // Restoring, Qt can learn of the state before the frame: the first events of the
+                // restored window may still bring the maximised one.
+                leftStateFrame_.reset();
+                if (frame != placedFor_) {
+                    Place(frame);
+                }
             }
         }
         return false;
@@ -58,6 +69,8 @@ private:
     QSize designSize_;
     QSize contentSize_;
     QMargins placedFor_;
+    // The frame last seen maximised or full screen, until a frame of the restored window comes.
+    std::optional<QMargins> leftStateFrame_;
 };
 
 } // namespace

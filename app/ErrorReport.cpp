@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ErrorReport.h"
 
+#include "KeyRepeats.h"
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTextBoundaryFinder>
@@ -44,6 +47,51 @@ QString Shortened(const QString& text)
     return text.first(start) + QChar(0x2026) + text.sliced(end);
 }
 
+bool Answers(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ||
+           event.key() == Qt::Key_Space || event.key() == Qt::Key_Escape;
+}
+
+// Keeps a key that was down as the box opened from answering it with its repeats: a child
+// leaning on Enter at a button opens the box with the press, and its first repeat would close
+// the box before the child had read it. A fresh press answers, and so does a click. The filter
+// is the application's, because a key goes to whichever of the box's controls has the focus.
+class TFreshKeysOnly : public QObject {
+public:
+    explicit TFreshKeysOnly(QMessageBox& box)
+        : QObject(&box)
+        , box_(box)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    ~TFreshKeysOnly() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
+            return false;
+        }
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (widget == nullptr || widget->window() != &box_ || !Answers(key)) {
+            return false;
+        }
+        if (type == QEvent::KeyRelease) {
+            heldKeys_.Released(key);
+            return false;
+        }
+        return heldKeys_.Repeats(key);
+    }
+
+private:
+    const QMessageBox& box_;
+    TKeyRepeats heldKeys_;
+};
+
 } // namespace
 
 QString ErrorReportText(const QString& message)
@@ -58,6 +106,7 @@ std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& messag
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QApplication::applicationName(),
                                              QString(), QMessageBox::Ok, parent);
+    new TFreshKeysOnly(*box);
     // The message quotes what the child typed, which must show as typed, never as markup.
     box->setTextFormat(Qt::PlainText);
     const QString text = ErrorReportText(message);

@@ -13,7 +13,7 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick pyth
     desktop-file-utils appstream man-db x11-utils clang libclang-rt-dev
     qt6-base-private-dev at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
     qt6-gtk-platformtheme weston qt6-wayland libx11-dev libxdamage-dev
-    openbox metacity wmctrl xclip)
+    openbox metacity kwin-x11 kwin-style-breeze wmctrl xclip)
 
 # Installs whichever of the given Debian packages are missing; does nothing when all are there.
 ensure_packages() {

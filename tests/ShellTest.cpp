@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ApplicationTitle.h"
 #include "BoxAnswerer.h"
+#include "Button.h"
 #include "DesktopPlacement.h"
+#include "Edit.h"
 #include "ErrorReport.h"
+#include "KeyboardKey.h"
+#include "Unit1.h"
+#include "WindowDriver.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+
+#include <tuple>
 
 class ShellTest : public QObject {
     Q_OBJECT
@@ -118,6 +125,69 @@ private slots:
         QCOMPARE(parent, &window);
         QTRY_COMPARE(QApplication::activeWindow(), &window);
         QCOMPARE(QApplication::focusWidget(), pressed);
+    }
+
+    void aKeyHeldAsTheBoxOpensDoesNotAnswerIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("clicked");
+        // Enter and Space press « Vérifier », which reports; Escape presses nothing, so the child
+        // holds it while clicking.
+        for (const auto& [name, key, clicked] : {std::tuple{"Return", Qt::Key_Return, false},
+                                                 std::tuple{"keypad Enter", Qt::Key_Enter, false},
+                                                 std::tuple{"Space", Qt::Key_Space, false},
+                                                 std::tuple{"Escape", Qt::Key_Escape, true}}) {
+            for (const bool marked : {true, false}) {
+                QTest::addRow("%s, %s", name, marked ? "marked repeats" : "unmarked repeats")
+                    << int(key) << marked << clicked;
+            }
+        }
+    }
+
+    void aKeyHeldAsTheBoxOpensDoesNotAnswerIt()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, marked);
+        QFETCH(bool, clicked);
+        int reports = 0;
+        TWindowDriver driver([&reports](QWidget& parent, const QString& message) {
+            ++reports;
+            ShowErrorReport(parent, message);
+        });
+        QVERIFY(driver.Show());
+        driver.Draw(QStringLiteral("3"));
+        driver.Answer();
+        // An empty answer in row 5, which « Vérifier » reports.
+        driver.Form().AnswerFields[4]->clear();
+        driver.Form().Button2->setFocus();
+
+        TKeyboardKey held(Qt::Key(key), marked);
+        bool openAfterRepeats = false;
+        bool closedByFreshPress = false;
+        TBoxAnswerer answerer([&](QMessageBox& box) {
+            held.Repeat(10);
+            held.Release();
+            openAfterRepeats = box.isVisible();
+            if (openAfterRepeats) {
+                held.Press();
+                held.Release();
+                closedByFreshPress = !box.isVisible();
+            }
+            // Closed here if the keys left it open, so that the test fails rather than waits.
+            box.done(QMessageBox::Ok);
+        });
+        answerer.Start();
+        held.Press();
+        if (clicked) {
+            driver.Check();
+        }
+        answerer.Stop();
+
+        QCOMPARE(reports, 1);
+        QVERIFY(openAfterRepeats);
+        QVERIFY(closedByFreshPress);
+        QCOMPARE(driver.Stage(), TWindowDriver::EStage::Stopped);
     }
 
     // Closing the box is not the only way out: the window may go, taking its box with it.

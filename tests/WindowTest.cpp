@@ -4,13 +4,13 @@
 #include "ControlLookup.h"
 #include "Edit.h"
 #include "ErrorReportRecorder.h"
+#include "KeyboardKey.h"
 #include "Unit1.h"
 #include "WindowDesign.h"
 #include "WindowDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -499,7 +499,10 @@ private slots:
         driver_->Draw("8");
         driver_->Answer(allRight ? QList<std::size_t>{} : QList<std::size_t>{6});
         form_->Button2->setFocus();
-        HoldKey(Qt::Key(key), marked);
+        TKeyboardKey held(Qt::Key(key), marked);
+        held.Press();
+        held.Repeat(10);
+        held.Release();
 
         QCOMPARE(form_->DrillState().Attempts, 1);
         if (allRight) {
@@ -569,30 +572,6 @@ private slots:
                            [this] { QTest::mouseClick(form_->BitBtn1, Qt::LeftButton); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!form_->isVisible());
-    }
-
-private:
-    // A key held down on whatever has the focus, as the X server delivers it: a press, then
-    // ten repeats, each a release and a press of the same time, then the release. Qt marks the
-    // repeats as such, except sometimes under load.
-    static void HoldKey(Qt::Key key, bool marked)
-    {
-        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
-        const Qt::KeyboardModifiers modifiers =
-            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-        auto send = [&](QEvent::Type type, bool autoRepeat, quint64 time) {
-            QKeyEvent event(type, key, modifiers, text, autoRepeat);
-            event.setTimestamp(time);
-            QApplication::sendEvent(QApplication::focusWidget(), &event);
-        };
-        quint64 time = 5'000;
-        send(QEvent::KeyPress, false, time);
-        time += 660;
-        for (int i = 0; i < 10; ++i, time += 40) {
-            send(QEvent::KeyRelease, marked, time);
-            send(QEvent::KeyPress, marked, time);
-        }
-        send(QEvent::KeyRelease, false, time);
     }
 };
 

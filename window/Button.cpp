@@ -21,13 +21,8 @@ void TButton::keyPressEvent(QKeyEvent* event)
     }
     // Outside a dialog Qt gives Enter only to a default button, and this window has none; and
     // Qt's Space clicks on the release, which a held key repeats too. A click on the press lets
-    // the repeats go to whatever the click gave the focus, which must ignore them. The X server
-    // repeats a key as a release and a press of the same time, which Qt under load does not
-    // always mark as a repeat.
-    const bool repeat =
-        event->isAutoRepeat() || (event->timestamp() != 0 && event->key() == LastReleasedKey &&
-                                  event->timestamp() == LastReleaseTime);
-    if (!repeat) {
+    // the repeats go to whatever the click gave the focus, which must ignore them.
+    if (!HeldKeys.Repeats(*event)) {
         click();
     }
     event->accept();
@@ -39,7 +34,6 @@ void TButton::keyReleaseEvent(QKeyEvent* event)
         QPushButton::keyReleaseEvent(event);
         return;
     }
-    LastReleasedKey = event->key();
-    LastReleaseTime = event->timestamp();
+    HeldKeys.Released(*event);
     event->accept();
 }

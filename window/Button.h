@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "KeyRepeats.h"
+
 #include <QPushButton>
 
 // A push button that Enter and Space press when it has the focus: once per press, never on the
@@ -16,7 +18,5 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    // The last release of a pressing key, to tell a repeat that Qt took for a new press.
-    int LastReleasedKey = 0;
-    quint64 LastReleaseTime = 0;
+    TKeyRepeats HeldKeys;
 };

@@ -5,10 +5,13 @@
 Where the frame leaves a client area that holds the controls and the window fits the screen,
 it keeps its designed 451 x 778 pixels, frame included, centred on the desktop; a thicker frame
 makes it just large enough for the controls. On a screen it does not fit, it is shrunk into
-the screen's work area, and Tab still brings « Quitter » into view.
+the screen's work area, and Tab still brings « Quitter » into view. A window already up when
+the window manager starts, as when the program starts with the session, is framed late and
+placed again.
 
-Usage: desktop_window.py openbox|metacity SCENARIO PROGRAM
-SCENARIO is one of desktop, no-side-borders (openbox), thick-frame (metacity), netbook, scaled.
+Usage: desktop_window.py openbox|metacity|kwin SCENARIO PROGRAM
+SCENARIO is one of desktop, no-side-borders (openbox), thick-frame (metacity), netbook, scaled,
+late-frame.
 PROGRAM prints a line for each control that takes the focus (focus_reporting_tabrelles).
 """
 
@@ -31,8 +34,10 @@ TABLE_FIELD = "TEdit"
 # Nothing is drawn there at start but the background; a scroll bar would be.
 SCROLL_BAR_STRIP = 12
 
-# Screen, frame and Qt scale factor of each scenario.
-Scenario = collections.namedtuple("Scenario", "screen frame scale fits")
+# Screen, frame and Qt scale factor of each scenario; whether the window manager starts only once
+# the window has mapped, and in how many rounds, each on a desktop of its own.
+Scenario = collections.namedtuple("Scenario", "screen frame scale fits manager_later rounds",
+                                  defaults=(False, 1))
 SCENARIOS = {
     "desktop": Scenario((1280, 1024), "default", None, True),
     "no-side-borders": Scenario((1280, 1024), "no-side-borders", None, True),
@@ -41,6 +46,11 @@ SCENARIOS = {
     "netbook": Scenario((1024, 600), "default", None, False),
     # A full HD screen at 200 %: Qt sees 960 x 540.
     "scaled": Scenario((1920, 1080), "default", "2", False),
+    # The program in the session's autostart, its window up before the window manager runs.
+    # Where a late frame puts the window can turn on a race, lost in only some starts (under
+    # KWin, about one in five if the program places the frame's corner), so the rounds give it
+    # several chances.
+    "late-frame": Scenario((1280, 1024), "default", None, True, manager_later=True, rounds=12),
 }
 
 
@@ -71,9 +81,8 @@ class Desktop(XServer):
         env = {k: v for k, v in self.env.items() if not k.startswith(("XDG_", "GTK_"))}
         env["QT_QPA_PLATFORM"] = "xcb"
         self.env = window_managers.window_manager_env(env, self.home.name)
-        self.processes.append(window_managers.start_window_manager(
-            self.manager_name, self.scenario.frame, self.env, self.home.name, WAIT_SECONDS,
-            Failure))
+        if not self.scenario.manager_later:
+            self._start_manager()
 
         app_env = dict(self.env)
         if self.scenario.scale:
@@ -83,6 +92,16 @@ class Desktop(XServer):
         self.processes.insert(0, self.app)
         threading.Thread(target=self._read_reports, daemon=True).start()
         self.window = wait_for("the window to map", self._main_window)
+        if self.scenario.manager_later:
+            self._start_manager()
+            # Not every window manager hands a window it finds already up the focus; the child
+            # would click it.
+            self.xdotool("windowactivate", "--sync", self.window)
+
+    def _start_manager(self):
+        self.processes.append(window_managers.start_window_manager(
+            self.manager_name, self.scenario.frame, self.env, self.home.name, WAIT_SECONDS,
+            Failure))
 
     def _stop(self):
         for process in self.processes:
@@ -226,8 +245,10 @@ def maximised_and_restored(desktop):
     def maximised():
         seen["geometry"] = desktop.geometry()
         seen["state"] = window_managers.maximised(desktop.env, desktop.window, WAIT_SECONDS)
-        seen["work area"] = window_managers.work_area(desktop.env, WAIT_SECONDS)
-        return (seen["state"] and seen["geometry"] and seen["work area"]
+        # KWin sets no work area here, which leaves windows the whole screen.
+        seen["work area"] = (window_managers.work_area(desktop.env, WAIT_SECONDS)
+                             or (0, 0, *desktop.scenario.screen))
+        return (seen["state"] and seen["geometry"]
                 and outer_rect(*seen["geometry"]) == seen["work area"])
 
     wait_for("the window maximised", maximised, lambda: f": {seen}")
@@ -300,8 +321,14 @@ def main(argv):
 
 
 def on_the_desktop(manager, scenario, program):
-    with Desktop(manager, scenario, program) as desktop:
-        (fits_as_designed if scenario.fits else shrunk_into_the_screen)(desktop)
+    for round_number in range(1, scenario.rounds + 1):
+        try:
+            with Desktop(manager, scenario, program) as desktop:
+                (fits_as_designed if scenario.fits else shrunk_into_the_screen)(desktop)
+        except Failure as failure:
+            if scenario.rounds == 1:
+                raise
+            raise Failure(f"round {round_number} of {scenario.rounds}: {failure}") from None
 
 
 if __name__ == "__main__":

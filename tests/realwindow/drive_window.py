@@ -4,7 +4,8 @@
 
 The program under test draws the multipliers 1 to 12 in row order, so row r asks r x table.
 
-Usage: drive_window.py mouse|keyboard|error-box|held-keys|long-paste PROGRAM
+Usage: drive_window.py mouse|keyboard|error-box|held-keys|held-enter-error-box|long-paste
+                       PROGRAM
        drive_window.py screenshot PROGRAM OUTPUT.png
 """
 
@@ -133,33 +134,47 @@ def whole_drill(program, device, table, wrong_row, wrong_answer):
         window.expect_exit_code_zero()
 
 
+# A drill of the 3 table whose row 5 is left empty, so that « Vérifier » reports it.
+EMPTY_ROW_TABLE = 3
+EMPTY_ROW = 5
+
+
+def answers_with_an_empty_row():
+    answers = [str(row * EMPTY_ROW_TABLE) for row in ROWS]
+    answers[EMPTY_ROW - 1] = ""
+    return answers
+
+
+def close_error_box_and_finish(window, box):
+    """Closes the error box with a fresh Enter, then corrects the empty row and ends the drill
+    and the program."""
+    window.focus(box)
+    window.key("Return")
+    wait_for("the error box to close", lambda: not window.other_window())
+
+    # The check stopped at the empty row: the rows above it have their verdicts, the rest nothing.
+    stopped = drill_stage([GREEN] * (EMPTY_ROW - 1) + [BLANK] * (13 - EMPTY_ROW))
+    stopped[SCORE] = BLANK
+    window.expect("the verdicts above the empty answer", stopped)
+
+    window.focus(window.window)
+    window.click(answer_field(EMPTY_ROW))
+    window.type(str(EMPTY_ROW * EMPTY_ROW_TABLE))
+    window.click(BUTTON2_TOP)
+    window.expect("the time and attempts lines", done_stage())
+    window.click(QUIT)
+    window.expect_exit_code_zero()
+
+
 def with_error_box(program):
-    table = 3
-    answers = [str(row * table) for row in ROWS]
-    answers[4] = ""
     with RealWindow(program) as window:
-        draw_and_check(window, "mouse", table, answers)
+        draw_and_check(window, "mouse", EMPTY_ROW_TABLE, answers_with_an_empty_row())
 
         box = wait_for("the error box", window.other_window)
         title = window.xdotool("getwindowname", box)
         if title != APPLICATION:
             raise Failure(f"error box titled {title!r}, expected {APPLICATION!r}")
-        window.focus(box)
-        window.key("Return")
-        wait_for("the error box to close", lambda: not window.other_window())
-
-        # The check stopped at row 5: the rows above it have their verdicts, the rest nothing.
-        stopped = drill_stage([GREEN] * 4 + [BLANK] * 8)
-        stopped[SCORE] = BLANK
-        window.expect("the verdicts above the empty answer", stopped)
-
-        window.focus(window.window)
-        window.click(answer_field(5))
-        window.type(str(5 * table))
-        window.click(BUTTON2_TOP)
-        window.expect("the time and attempts lines", done_stage())
-        window.click(QUIT)
-        window.expect_exit_code_zero()
+        close_error_box_and_finish(window, box)
 
 
 def hold(window, key):
@@ -194,6 +209,29 @@ def with_held_keys(program):
             window.expect("the table-number field again", input_stage())
         window.key("Tab", "Tab", "space")
         window.expect_exit_code_zero()
+
+
+def with_held_enter_on_error_box(program):
+    """Enter held on « Vérifier » with an empty answer: its press opens the error box, and the
+    box is still open once the key is released, its repeats not taken for the child's answer. A
+    fresh Enter closes it."""
+    with RealWindow(program) as window:
+        window.park_pointer()
+        window.expect("the table-number field", input_stage())
+        window.type(str(EMPTY_ROW_TABLE))
+        window.key("Tab", "Return")
+        window.expect("the twelve questions", drill_stage())
+        # The last Tab brings the focus to « Vérifier ».
+        fill_with_keyboard(window, answers_with_an_empty_row())
+        window.xdotool("keydown", "Return")
+        box = wait_for("the error box", window.other_window)
+        time.sleep(HOLD_SECONDS)
+        window.xdotool("keyup", "Return")
+        # Long enough for the program to have taken every repeat.
+        time.sleep(0.5)
+        if window.other_window() != box:
+            raise Failure("the error box closed while Enter was held on « Vérifier »")
+        close_error_box_and_finish(window, box)
 
 
 def with_long_paste(program):
@@ -264,6 +302,7 @@ SCENARIOS = {
                                             wrong_answer="26"),
     "error-box": with_error_box,
     "held-keys": with_held_keys,
+    "held-enter-error-box": with_held_enter_on_error_box,
     "long-paste": with_long_paste,
 }
 

@@ -10,7 +10,8 @@ TBoxAnswerer::TBoxAnswerer(TAnswer answer)
     : answer_(std::move(answer))
 {
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr && box->isActiveWindow()) {
             answer_(*box);
         }
     });

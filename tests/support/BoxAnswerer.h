@@ -8,7 +8,8 @@
 class QMessageBox;
 
 // Does what the child does when a message box comes up: once started, hands each box that
-// becomes the application's modal window to `answer`, which must close it.
+// becomes the application's modal window to `answer`, which must close it, once the box is
+// active, so that keys go to it.
 class TBoxAnswerer {
 public:
     using TAnswer = std::function<void(QMessageBox& box)>;

@@ -13,6 +13,8 @@ END_SECONDS = 10
 FRAMES = {
     "openbox": ("default", "no-side-borders"),
     "metacity": ("default", "thick"),
+    # KDE's, with its Breeze frame.
+    "kwin": ("default",),
 }
 
 
@@ -59,7 +61,8 @@ def start_window_manager(name, frame, env, home, seconds, error=RuntimeError):
         _openbox_without_side_borders(home)
     elif frame == "thick":
         _metacity_thick(home)
-    command = {"openbox": ["openbox"], "metacity": ["metacity", "--replace"]}[name]
+    command = {"openbox": ["openbox"], "metacity": ["metacity", "--replace"],
+               "kwin": ["kwin_x11"]}[name]
     log_path = os.path.join(home, f"{name}.log")
     with open(log_path, "w") as log:
         manager = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)

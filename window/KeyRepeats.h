@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtGlobal>
+
+class QKeyEvent;
+
+// Tells the repeats of a held key from fresh presses. The X server repeats a key as a release and
+// a press of the same time, which Qt marks as a repeat, except sometimes under load; so the last
+// release seen is kept, to know an unmarked repeat by its time.
+class TKeyRepeats {
+public:
+    // Whether `press` comes from a key held down rather than one pressed anew.
+    bool Repeats(const QKeyEvent& press) const;
+    void Released(const QKeyEvent& release);
+
+private:
+    int LastReleasedKey = 0;
+    quint64 LastReleaseTime = 0;
+};
