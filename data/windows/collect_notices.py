@@ -81,10 +81,11 @@ LEFT_OUT = {
     "linuxperf": "Qt Test, not in the program",
 }
 
-# Texts a component's licence file points to, relative to its qt_attribution.json.
-FURTHER_TEXTS = {
-    "freetype": ["docs/FTL.TXT"],
-    "grayraster": ["../../3rdparty/freetype/docs/FTL.TXT"],
+# FreeType's code: the FreeType License, which its licence file only points to (relative to the
+# qt_attribution.json), and which asks for a credit in the program's documentation.
+FREETYPE_LICENCE = {
+    "freetype": "docs/FTL.TXT",
+    "grayraster": "../../3rdparty/freetype/docs/FTL.TXT",
 }
 
 # The licence Qt itself is used under, among those it offers, and the texts that go with it.
@@ -131,7 +132,8 @@ def attributions(source):
 
 def qt_version(source):
     conf = source / ".cmake.conf"
-    match = re.search(r'QT_REPO_MODULE_VERSION "([^"]+)"', read_text(conf)) if conf.exists() else None
+    text = read_text(conf) if conf.exists() else ""
+    match = re.search(r'QT_REPO_MODULE_VERSION "([^"]+)"', text)
     if not match:
         raise Failure(f"{source} holds no .cmake.conf with Qt's version: not a qtbase source")
     return match.group(1)
@@ -148,15 +150,15 @@ def debian_version(source):
 
 def licence_files(entry, folder):
     names = entry.get("LicenseFiles") or ([entry["LicenseFile"]] if "LicenseFile" in entry else [])
-    names = names + FURTHER_TEXTS.get(entry["Id"], [])
+    if entry["Id"] in FREETYPE_LICENCE:
+        names = names + [FREETYPE_LICENCE[entry["Id"]]]
     if not names and entry.get("License") != "Public Domain":
         raise Failure(f"{entry['Id']}: no licence file, and not in the public domain")
     return [folder / name for name in names]
 
 
-def freetype_credit(entry):
-    # The FreeType License asks for this sentence in the documentation of the program.
-    years = re.findall(r"\b(?:19|20)\d\d\b", entry.get("Copyright", ""))
+def freetype_credit(copyright_text):
+    years = re.findall(r"\b(?:19|20)\d\d\b", copyright_text)
     year = f" {max(years)}" if years else ""
     return (f"Portions of this software are copyright ©{year} The FreeType Project "
             "(www.freetype.org). All rights reserved.")
@@ -173,12 +175,12 @@ def notice(entry, folder, module):
     if entry.get("Homepage"):
         lines.append(f"Homepage: {entry['Homepage']}")
     lines.append(f"Linked in with: {module}")
-    if entry["Id"] in FURTHER_TEXTS:
-        lines += ["", freetype_credit(entry)]
     if "CopyrightFile" in entry:
         copyright_text = read_text(folder / entry["CopyrightFile"])
     else:
         copyright_text = entry.get("Copyright", "").strip()
+    if entry["Id"] in FREETYPE_LICENCE:
+        lines += ["", freetype_credit(copyright_text)]
     if copyright_text:
         lines += ["", "Copyright:", *("  " + line.strip() for line in copyright_text.splitlines())]
     text = "\r\n".join(lines)

@@ -60,6 +60,7 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© ${PUBLISHER}, licence GNU GPL 3 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+!define MUI_ABORTWARNING_TEXT "Voulez-vous vraiment quitter l'installation des ${PRODUCT}${U+00A0}?"
 
 ; The product's name is plural: the stock texts' « installer Entraînements ... a été installé »
 ; would not read as French.
@@ -69,17 +70,23 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© ${PUBLISHER}, licence GNU GPL 3 
 !insertmacro MUI_PAGE_WELCOME
 ; The GPL asks for no acceptance: the page shows it and goes on with « Suivant ».
 !define MUI_PAGE_HEADER_TEXT "Licence"
-!define MUI_PAGE_HEADER_SUBTEXT "${PRODUCT} est un logiciel libre, sous la licence publique générale GNU."
+!define MUI_PAGE_HEADER_SUBTEXT "Ce programme est un logiciel libre, sous la licence publique générale GNU."
+!define MUI_LICENSEPAGE_TEXT_TOP "Appuyez sur Page suivante pour lire la suite de la licence."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "Vous n'avez pas à accepter cette licence pour utiliser le programme : elle vous permet de le copier, de le modifier et de le redistribuer, aux conditions qu'elle fixe."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!define MUI_PAGE_HEADER_SUBTEXT "Choisissez le dossier où installer les ${PRODUCT}."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Les ${PRODUCT} seront installés dans le dossier suivant, pour tous les utilisateurs de cet ordinateur. Pour en choisir un autre, cliquez sur Parcourir. Cliquez sur Installer pour commencer."
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Les ${PRODUCT} sont installés"
 !define MUI_FINISHPAGE_TITLE_3LINES
-!define MUI_FINISHPAGE_TEXT "Vous les trouverez dans le menu Démarrer : « ${PRODUCT} ».$\r$\n$\r$\nCliquez sur Fermer pour quitter l'installation."
+!define MUI_FINISHPAGE_TEXT "Vous les trouverez dans le menu Démarrer, sous le nom «${U+00A0}${PRODUCT}${U+00A0}».$\r$\n$\r$\nCliquez sur Fermer pour quitter l'installation."
 !insertmacro MUI_PAGE_FINISH
 
+!define MUI_PAGE_HEADER_TEXT "Désinstallation des ${PRODUCT}"
+!define MUI_PAGE_HEADER_SUBTEXT "Les ${PRODUCT} vont être retirés de cet ordinateur."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Les ${PRODUCT} vont être désinstallés du dossier suivant. Les fichiers que vous y avez mis vous-même restent. Cliquez sur Désinstaller pour commencer."
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -87,7 +94,7 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© ${PUBLISHER}, licence GNU GPL 3 
 
 Function .onInit
   ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} ne fonctionne que sur Windows 64 bits. Ce Windows est en 32 bits : rien n'a été installé." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "Les ${PRODUCT} ne fonctionnent que sur Windows 64 bits. Ce Windows est en 32 bits : rien n'a été installé." /SD IDOK
     SetErrorLevel 2
     Quit
   ${EndIf}

@@ -65,13 +65,15 @@ class Wine(XServer):
         self.wait_until_idle()
 
     def _stop(self):
-        if self.prefix is not None and self.prefix.exists():
-            subprocess.run([WINESERVER, "-k"], env=self.env, capture_output=True,
-                           timeout=RUN_SECONDS)
-        if self.root is not None:
-            shutil.rmtree(self.root, ignore_errors=True)
-            self.root = None
-        super()._stop()
+        try:
+            if self.prefix is not None and self.prefix.exists():
+                subprocess.run([WINESERVER, "-k"], env=self.env, capture_output=True,
+                               timeout=RUN_SECONDS)
+        finally:
+            if self.root is not None:
+                shutil.rmtree(self.root, ignore_errors=True)
+                self.root = None
+            super()._stop()
 
     def _wine_arguments(self, program, args, windows_env):
         if not windows_env:
@@ -104,6 +106,12 @@ class Wine(XServer):
         except subprocess.TimeoutExpired:
             raise Failure(f"{line} did not end within {timeout} s") from None
 
+    def start_command_line(self, line):
+        """Starts a Windows command line as `run_command_line` runs it; returns the process."""
+        env = dict(self.env, TABRELLES_COMMAND=line)
+        return subprocess.Popen([WINE, "cmd", "/c", "%TABRELLES_COMMAND%"], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     def start(self, program, *args, windows_env=None):
         """Starts a Windows program and returns its process, which the caller waits for or ends
         with `end`."""
@@ -129,6 +137,11 @@ class Wine(XServer):
             subprocess.run([WINESERVER, "-w"], env=self.env, capture_output=True, timeout=seconds)
         except subprocess.TimeoutExpired:
             raise Failure(f"programs still running in the Wine prefix after {seconds} s") from None
+
+    def end_programs(self):
+        """Ends every program running in the prefix at once, as when a test gives up on one."""
+        subprocess.run([WINESERVER, "-k"], env=self.env, capture_output=True, timeout=RUN_SECONDS)
+        self.wait_until_idle()
 
     def close_window(self, window):
         """Closes a window as its close box would: Alt+F4 to the window, which Wine turns into

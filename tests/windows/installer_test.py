@@ -5,7 +5,8 @@ install and uninstall, the program started from its shortcut, an install into a 
 user's, an install over a previous one, and the installer's pages driven from the keyboard.
 Prints PASS or FAIL for each check; exits 1 when any fails.
 
-Usage: installer_test.py --setup SETUP.EXE [--title TITLE] [--screenshot PNG]
+Usage: installer_test.py --setup SETUP.EXE [--title TITLE] [--version VERSION]
+                         [--screenshots FOLDER]
 """
 
 import argparse
@@ -86,7 +87,8 @@ def uninstaller_copy(wine, changes):
     # Wine writes the value as a string of \0-separated \??\ paths, backslashes doubled.
     listed = {path.replace("\\\\", "\\").lower()
               for change in pending for path in re.findall(r"\\\\\?\?\\\\(.*?)\\0", change[2])}
-    copy_folder = re.escape(wine.windows_path(wine.user_folder / "Temp")) + r"\\~nsu[^\\]*\.tmp(\\|$)"
+    temp = wine.windows_path(wine.user_folder / "Temp")
+    copy_folder = re.escape(temp) + r"\\~nsu[^\\]*\.tmp(\\|$)"
     copies = [change for change in changes if change[0] == "file+"
               and re.match(copy_folder, change[1], re.IGNORECASE)]
     if not all(re.match(copy_folder, path, re.IGNORECASE) for path in listed):
@@ -189,7 +191,16 @@ def check_install(wine, checks, folder, version):
                   f"found {size!r}")
 
 
-def check_program_starts(wine, checks, title):
+def screenshot(wine, folder, name):
+    """Saves the whole screen as FOLDER/NAME.png, when pictures were asked for."""
+    if folder:
+        path = pathlib.Path(folder) / f"{name}.png"
+        path.parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["import", "-window", "root", path], env=wine.env, check=True, timeout=30)
+        print(f"  screenshot: {path}", flush=True)
+
+
+def check_program_starts(wine, checks, title, pictures):
     started = time.monotonic()
     # start runs what the shortcut points to and returns at once.
     launcher = wine.start("start", SHORTCUT)
@@ -200,10 +211,13 @@ def check_program_starts(wine, checks, title):
         checks.expect(f"the shortcut starts the program, whose window is named {title!r}",
                       False, str(failure))
         wine.end(launcher)
+        # Whatever did start must not hold its files through the uninstall.
+        wine.end_programs()
         return
     checks.expect(f"the shortcut starts the program, whose window is named {title!r} "
                   f"({time.monotonic() - started:.1f} s)", True)
     wine.end(launcher)
+    screenshot(wine, pictures, "programme")
     wine.close_window(windows[0])
     try:
         wait_for("the window to close",
@@ -212,6 +226,7 @@ def check_program_starts(wine, checks, title):
         checks.expect("the program ends when its window is closed", True)
     except Failure as failure:
         checks.expect("the program ends when its window is closed", False, str(failure))
+        wine.end_programs()
 
 
 def grab(wine, window, region=None):
@@ -235,7 +250,7 @@ def wait_for_new_page(wine, window, before):
     return wait_for("the installer's next page", settled)
 
 
-def interactive_install(wine, checks, setup, screenshot):
+def interactive_install(wine, checks, setup, pictures):
     """Welcome, licence, folder, install, finish: each page passed with Enter."""
     title = f"Installation des {PRODUCT}"
     process = wine.start(setup)
@@ -245,17 +260,17 @@ def interactive_install(wine, checks, setup, screenshot):
         checks.expect(f"the installer opens its window {title!r}", True)
         wine.focus(window)
         page = wait_for_new_page(wine, window, b"")
+        screenshot(wine, pictures, "installation-1-bienvenue")
         # The welcome and finish pages show the same picture down their left side.
         welcome_side = grab(wine, window, SIDE_PICTURE)
-        for step in ("licence", "folder"):
+        for name in ("installation-2-licence", "installation-3-dossier"):
             wine.key("Return")
             page = wait_for_new_page(wine, window, page)
-            if step == "licence" and screenshot:
-                subprocess.run(["import", "-window", "root", screenshot], env=wine.env,
-                               check=True, timeout=30)
-                print(f"  the licence page is in {screenshot}", flush=True)
+            screenshot(wine, pictures, name)
         wine.key("Return")
         wait_for("the finish page", lambda: grab(wine, window, SIDE_PICTURE) == welcome_side)
+        wait_for_new_page(wine, window, b"")
+        screenshot(wine, pictures, "installation-4-fin")
         wine.key("Return")
         code = wine.end(process, 30)
         checks.expect("the installer, driven by Enter alone, ends with exit code 0", code == 0,
@@ -267,7 +282,37 @@ def interactive_install(wine, checks, setup, screenshot):
     return True
 
 
-def run(setup, title, version, screenshot):
+def interactive_uninstall(wine, checks, pictures):
+    """The uninstall command of Windows' list of programs, its pages passed with Enter."""
+    title = f"Désinstallation des {PRODUCT}"
+    # NSIS ends an uninstaller's window title with a space, unseen.
+    name = f"^{re.escape(title)} ?$"
+    command = (wine.registry_values(UNINSTALL_KEY) or {}).get("UninstallString", "")
+    checks.require("the uninstall entry gives an uninstall command", command != "")
+    process = wine.start_command_line(command)
+    try:
+        window = wait_for(f"the uninstaller's window {title!r}",
+                          lambda: wine.visible_windows("--name", name))[0]
+        wine.focus(window)
+        page = wait_for_new_page(wine, window, b"")
+        screenshot(wine, pictures, "desinstallation-1-confirmation")
+        wine.key("Return")
+        wait_for("the uninstall entry to go",
+                 lambda: wine.registry_values(UNINSTALL_KEY) is None)
+        wait_for_new_page(wine, window, page)
+        screenshot(wine, pictures, "desinstallation-2-fin")
+        wine.key("Return")
+        wait_for("the uninstaller's window to close",
+                 lambda: not wine.visible_windows("--name", name))
+        wine.wait_until_idle()
+        checks.expect("the uninstaller's pages pass with Enter", True)
+    except Failure as failure:
+        checks.expect("the uninstaller's pages pass with Enter", False, str(failure))
+        wine.end_programs()
+    wine.end(process, 0)
+
+
+def run(setup, title, version, pictures):
     checks = Checks()
     started = time.monotonic()
     with Wine() as wine:
@@ -286,7 +331,7 @@ def run(setup, title, version, screenshot):
                     or (change[0] in ("key+", "value+") and uninstall_key_change(change)))
 
         print("The installed program", flush=True)
-        check_program_starts(wine, checks, title)
+        check_program_starts(wine, checks, title, pictures)
 
         print("Silent uninstall", flush=True)
         silent_uninstall(wine, checks, DEFAULT_FOLDER)
@@ -311,11 +356,13 @@ def run(setup, title, version, screenshot):
         expect_unchanged(checks, f"the uninstall leaves {USER_FOLDER} as the user had it, and "
                          "nothing else behind", wine, with_user_file)
 
-        print("The installer's pages, from the keyboard", flush=True)
-        if interactive_install(wine, checks, setup_path, screenshot):
+        print("The installer's and the uninstaller's pages, from the keyboard", flush=True)
+        before = wine.snapshot()
+        if interactive_install(wine, checks, setup_path, pictures):
             checks.expect(f"the install went to {DEFAULT_FOLDER}",
                           wine.unix_path(DEFAULT_FOLDER + "\\" + PROGRAM).is_file())
-            silent_uninstall(wine, checks, DEFAULT_FOLDER)
+            interactive_uninstall(wine, checks, pictures)
+            expect_unchanged(checks, "the uninstall leaves nothing behind", wine, before)
     print(f"{checks.count - len(checks.failed)} of {checks.count} checks passed in "
           f"{time.monotonic() - started:.0f} s", flush=True)
     if checks.failed:
@@ -327,9 +374,10 @@ def main():
     parser.add_argument("--setup", required=True, help="the installer to check")
     parser.add_argument("--title", default=PRODUCT, help="the program's window title")
     parser.add_argument("--version", help="the version the uninstall entry must give")
-    parser.add_argument("--screenshot", help="where to save a picture of the licence page (PNG)")
+    parser.add_argument("--screenshots", help="a folder for pictures of the installer's pages "
+                        "and of the installed program")
     args = parser.parse_args()
-    return run_reporting(run, (args.setup, args.title, args.version, args.screenshot), Failure)
+    return run_reporting(run, (args.setup, args.title, args.version, args.screenshots), Failure)
 
 
 if __name__ == "__main__":
