@@ -93,6 +93,8 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© ${PUBLISHER}, licence GNU GPL 3 
 !insertmacro MUI_LANGUAGE "French"
 
 Function .onInit
+  ; Reached on 32-bit Windows by a 32-bit stub only: Windows refuses to start the 64-bit one there,
+  ; in its own words (« Cette application ne peut pas s'exécuter sur votre PC »).
   ${IfNot} ${RunningX64}
     MessageBox MB_OK|MB_ICONSTOP "Les ${PRODUCT} ne fonctionnent que sur Windows 64 bits. Ce Windows est en 32 bits : rien n'a été installé." /SD IDOK
     SetErrorLevel 2

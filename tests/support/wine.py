@@ -17,24 +17,20 @@ BOOT_SECONDS = 300
 RUN_SECONDS = 120
 
 
-def command_line(program, *args):
-    """A Windows command line that hands `args` to `program` as they are, spaces and all."""
-    return subprocess.list2cmdline([program, *args])
-
-
 class Wine(XServer):
     """A Wine prefix of its own, in a temporary folder, its programs shown on a private Xvfb.
 
     `env` (from XServer) is what Wine runs with. Wine hands a Windows program none of the
-    variables whose names begin with QT_: `windows_env` of `run` and `start` sets variables
-    inside Wine instead. Entering creates the prefix (wineboot, 15 to 60 s); leaving ends every
-    program in it and deletes it. With `frames`, Wine draws Windows' own frames, as no window
-    manager runs here.
+    variables whose names begin with QT_: `set_environment` sets them inside Wine instead.
+    Entering creates the prefix (wineboot, 15 to 60 s); leaving ends every program in it and
+    deletes it. With `frames`, Wine draws Windows' own frames, as no window manager runs here.
+    Wine takes Windows' language and formats from `lang`.
     """
 
-    def __init__(self, screen="1280x1024x24", frames=True):
+    def __init__(self, screen="1280x1024x24", frames=True, lang="C.UTF-8"):
         super().__init__(screen)
         self.frames = frames
+        self.lang = lang
         self.root = None
         self.prefix = None
 
@@ -54,7 +50,7 @@ class Wine(XServer):
             "WINEDEBUG": "-all",
             # No offer to download Mono or Gecko, and no desktop menu entries for shortcuts.
             "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=",
-            "LANG": "C.UTF-8",
+            "LANG": self.lang,
         })
         self.env.pop("LC_ALL", None)
         done = self.run("wineboot", "-i", timeout=BOOT_SECONDS)
@@ -75,22 +71,12 @@ class Wine(XServer):
                 self.root = None
             super()._stop()
 
-    def _wine_arguments(self, program, args, windows_env):
-        if not windows_env:
-            return [WINE, program, *args], self.env
-        # cmd expands %TABRELLES_COMMAND% and runs the line as it stands: a Windows command line
-        # given as one argument to wine would reach cmd with its quotes escaped.
-        settings = "".join(f'set "{name}={value}"&& ' for name, value in windows_env.items())
-        env = dict(self.env, TABRELLES_COMMAND=settings + command_line(program, *args))
-        return [WINE, "cmd", "/c", "%TABRELLES_COMMAND%"], env
-
-    def run(self, program, *args, windows_env=None, timeout=RUN_SECONDS):
+    def run(self, program, *args, timeout=RUN_SECONDS):
         """Runs a Windows program (a Windows path, a Unix path, or a name on Wine's PATH) to its
         end; returns the finished process, whose returncode is the program's exit code."""
-        argv, env = self._wine_arguments(program, args, windows_env)
         try:
-            return subprocess.run(argv, env=env, capture_output=True, text=True,
-                                  errors="replace", timeout=timeout)
+            return subprocess.run([WINE, program, *args], env=self.env, capture_output=True,
+                                  text=True, errors="replace", timeout=timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"{program} did not end within {timeout} s") from None
 
@@ -112,12 +98,21 @@ class Wine(XServer):
         return subprocess.Popen([WINE, "cmd", "/c", "%TABRELLES_COMMAND%"], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def start(self, program, *args, windows_env=None):
+    def start(self, program, *args):
         """Starts a Windows program and returns its process, which the caller waits for or ends
         with `end`."""
-        argv, env = self._wine_arguments(program, args, windows_env)
-        return subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL,
+        return subprocess.Popen([WINE, program, *args], env=self.env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
+
+    def set_environment(self, name, value):
+        """Sets a variable of the Windows user's environment, or removes it for None: every
+        program started afterwards in the prefix gets it."""
+        if value is None:
+            done = self.run("reg", "delete", r"HKCU\Environment", "/v", name, "/f")
+            if done.returncode != 0:
+                raise Failure(f"reg delete HKCU\\Environment /v {name} failed")
+        else:
+            self.set_registry_value(r"HKCU\Environment", name, value)
 
     def end(self, process, seconds=10):
         """Waits up to `seconds` for a process from `start` to end by itself, then ends it;

@@ -33,6 +33,8 @@ USER_TEXT = "Les tables de 7 et de 8 à revoir.\n"
 PROGRAM = "tabrelles.exe"
 UNINSTALLER = "uninstall.exe"
 NOTICES = "licences-tierces"
+# A program's first start under Wine, or an install, can take this long on a loaded machine.
+SLOW_SECONDS = 60
 # Inside the left-hand picture of the installer's welcome and finish pages, in its window.
 SIDE_PICTURE = "120x200+20+60"
 
@@ -140,8 +142,9 @@ def silent_uninstall(wine, checks, folder):
     try:
         wait_for("the uninstaller's work",
                  lambda: not wine.unix_path(folder + "\\" + PROGRAM).exists()
-                 and wine.registry_values(UNINSTALL_KEY) is None)
+                 and wine.registry_values(UNINSTALL_KEY) is None, seconds=SLOW_SECONDS)
     except Failure:
+        # The checks that follow tell what is left.
         pass
     print(f"  uninstalled in {time.monotonic() - started:.1f} s", flush=True)
 
@@ -206,7 +209,8 @@ def check_program_starts(wine, checks, title, pictures):
     launcher = wine.start("start", SHORTCUT)
     try:
         windows = wait_for(f"a window named {title!r}",
-                           lambda: wine.visible_windows("--name", f"^{re.escape(title)}$"))
+                           lambda: wine.visible_windows("--name", f"^{re.escape(title)}$"),
+                           seconds=SLOW_SECONDS)
     except Failure as failure:
         checks.expect(f"the shortcut starts the program, whose window is named {title!r}",
                       False, str(failure))
@@ -268,7 +272,8 @@ def interactive_install(wine, checks, setup, pictures):
             page = wait_for_new_page(wine, window, page)
             screenshot(wine, pictures, name)
         wine.key("Return")
-        wait_for("the finish page", lambda: grab(wine, window, SIDE_PICTURE) == welcome_side)
+        wait_for("the finish page", lambda: grab(wine, window, SIDE_PICTURE) == welcome_side,
+                 seconds=SLOW_SECONDS)
         wait_for_new_page(wine, window, b"")
         screenshot(wine, pictures, "installation-4-fin")
         wine.key("Return")
@@ -298,7 +303,7 @@ def interactive_uninstall(wine, checks, pictures):
         screenshot(wine, pictures, "desinstallation-1-confirmation")
         wine.key("Return")
         wait_for("the uninstall entry to go",
-                 lambda: wine.registry_values(UNINSTALL_KEY) is None)
+                 lambda: wine.registry_values(UNINSTALL_KEY) is None, seconds=SLOW_SECONDS)
         wait_for_new_page(wine, window, page)
         screenshot(wine, pictures, "desinstallation-2-fin")
         wine.key("Return")

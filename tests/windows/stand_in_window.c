@@ -25,9 +25,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR commandLine, i
     windowClass.lpszClassName = L"TabrellesStandIn";
     if (!RegisterClassW(&windowClass))
         return 1;
-    HWND window = CreateWindowW(L"TabrellesStandIn", L"Entra\u00eenements aux Tabrelles",
-                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 451, 778, NULL,
-                                NULL, instance, NULL);
+    HWND window =
+        CreateWindowW(L"TabrellesStandIn", L"Entra\u00eenements aux Tabrelles", WS_OVERLAPPEDWINDOW,
+                      CW_USEDEFAULT, CW_USEDEFAULT, 451, 778, NULL, NULL, instance, NULL);
     if (!window)
         return 1;
     ShowWindow(window, show);
