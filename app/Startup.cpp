@@ -16,6 +16,9 @@
 int RunApplication(QApplication& application, TDrill drill)
 {
     application.setApplicationName(ApplicationTitle(QApplication::applicationFilePath()));
+    // The desktop entry's name, which Wayland compositors take as the application's id to find
+    // its icon and group its windows, whatever the executable is called.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tabrelles"));
     application.setWindowIcon(CrispIcon(AppIcon_xpm));
     InstallFrenchTranslation(application);
 

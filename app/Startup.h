@@ -5,6 +5,7 @@
 
 class QApplication;
 
-// Names the application after its executable, creates the window around `drill`, shows it
-// centred on the desktop and runs the event loop until the window closes. Returns the exit code.
+// Names the application after its executable and gives it its desktop entry, creates the window
+// around `drill`, shows it centred on the desktop and runs the event loop until the window closes.
+// Returns the exit code.
 int RunApplication(QApplication& application, TDrill drill);

@@ -2,7 +2,9 @@
 # Shared by the quick-start scripts: sourced, not run.
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir="$repo_root/build"
+# The folders of the presets in CMakePresets.json that the scripts run programs from.
+release_dir="$repo_root/build"
+tests_dir="$repo_root/build-tests"
 
 # Packages needed to build and start the program.
 run_packages=(g++ cmake make qt6-base-dev fonts-liberation qt6-translations-l10n)
@@ -12,9 +14,6 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick pyth
     qt6-base-private-dev at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
     qt6-gtk-platformtheme weston qt6-wayland libx11-dev libxdamage-dev
     openbox metacity wmctrl xclip)
-
-# The test build: with the tests, and failing on any compiler warning, as the CI run must.
-test_build_options=(-DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 
 # Installs whichever of the given Debian packages are missing; does nothing when all are there.
 ensure_packages() {
@@ -34,10 +33,11 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds into $1 on all cores, with any further CMake arguments.
+# Configures the CMake preset $1 and builds it on all cores; further arguments go to the build,
+# such as --target.
 configure_and_build() {
-    local dir=$1
+    local preset=$1
     shift
-    cmake -S "$repo_root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$dir" --parallel "$(nproc)"
+    (cd "$repo_root" && cmake --preset "$preset" &&
+        cmake --build --preset "$preset" --parallel "$(nproc)" "$@")
 }

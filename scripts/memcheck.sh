@@ -2,24 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real window through whole drills (the monkey test with a fixed seed: draws accepted,
 # rejected and unreadable, checks stopped by error boxes and completed, start again, quit) under
-# valgrind's memcheck on the offscreen platform. Fails on any memory error or leak.
-#
-#   scripts/memcheck.sh [BUILD_DIR]    # default: build/ (configured with its tests if it is not)
+# valgrind's memcheck on the offscreen platform, from the test build in build-tests/. Fails on
+# any memory error or leak.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-dir=${1:-$build_dir}
 ensure_packages "${run_packages[@]}" "${test_packages[@]}"
-if [ ! -f "$dir/CMakeCache.txt" ]; then
-    configure_and_build "$dir" -DBUILD_TESTING=ON
-else
-    # A folder configured without its tests (scripts/run.sh does so) has no monkey_test to build;
-    # turning them on keeps the rest of its configuration.
-    if ! grep -Eqix 'BUILD_TESTING:BOOL=(ON|1|TRUE|YES|Y)' "$dir/CMakeCache.txt"; then
-        cmake -S "$repo_root" -B "$dir" -DBUILD_TESTING=ON
-    fi
-    cmake --build "$dir" --target monkey_test --parallel "$(nproc)"
-fi
+configure_and_build tests --target monkey_test
 
 suppressions=()
 for file in "$repo_root"/tests/valgrind/*.supp; do
@@ -32,4 +21,4 @@ export QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled:
 export TABRELLES_MONKEY_SEED=17 TABRELLES_MONKEY_EVENTS=500
 exec valgrind --tool=memcheck --error-exitcode=99 --num-callers=40 \
     --leak-check=full --show-leak-kinds=definite,possible --errors-for-leak-kinds=definite,possible \
-    "${suppressions[@]}" "$dir/tests/monkey/monkey_test"
+    "${suppressions[@]}" "$tests_dir/tests/monkey/monkey_test"

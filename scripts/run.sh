@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the program and starts it.
+# Builds the program alone in build/ (the "release" preset) and starts it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -10,9 +10,9 @@ ensure_packages "${run_packages[@]}"
 if [ -n "${WAYLAND_DISPLAY:-}" ] && [[ "${QT_QPA_PLATFORM:-wayland}" == *wayland* ]]; then
     ensure_packages qt6-wayland
 fi
-configure_and_build "$build_dir" -DBUILD_TESTING=OFF
+configure_and_build release
 
-program="$build_dir/app/tabrelles"
+program="$release_dir/app/tabrelles"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display to show the window on; to run it without one: apt-get install xvfb xauth && xvfb-run -a $program"
     exit 0

@@ -15,12 +15,14 @@ windows_qt_options=(
     -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF -DFEATURE_testlib=ON
     # Debian's source has no wintab.h; the program takes no tablet input.
     -DFEATURE_tabletevent=OFF
-    -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    # Direct2D stays: without it Gui leaves out the DirectWrite font database that the windows
+    # platform still links against.
+    -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
     -DFEATURE_icu=OFF -DFEATURE_zstd=OFF
     # The bundled third-party code, never the build machine's Linux libraries.
     -DFEATURE_pkg_config=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_md4c=OFF
+    -DFEATURE_system_doubleconversion=OFF
 )
 windows_qt_packages=(g++-mingw-w64-x86-64-posix ninja-build cmake dpkg-dev qt6-base-dev
     qt6-base-dev-tools)
@@ -71,7 +73,12 @@ build_windows_qt() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         "${windows_qt_options[@]}"
     cmake --build "$work/build" --parallel "$(nproc)"
-    cmake --install "$work/build"
+    # Installed whole, with the notices of what it links in, before it counts as cached.
+    local partial="$windows_qt_prefix.partial"
+    rm -rf "$partial"
+    cmake --install "$work/build" --prefix "$partial"
+    python3 "$repo_root/data/windows/collect_notices.py" "$work/src" "$partial/notices"
+    mv "$partial" "$windows_qt_prefix"
     rm -rf "$work"
     echo "Qt for Windows built in $(((SECONDS - started) / 60)) min"
 }

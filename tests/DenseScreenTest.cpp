@@ -4,14 +4,13 @@
 #include "Button.h"
 #include "DoorGlyph.xpm"
 #include "ErrorReportRecorder.h"
-#include "ScriptedRandom.h"
 #include "Unit1.h"
+#include "WindowDriver.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -50,12 +49,11 @@ private slots:
     {
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
         TErrorReportRecorder reports;
-        TForm1 form(TDrill([] { return 0; }, std::make_unique<TScriptedRandom>()),
-                    reports.Reporter());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TWindowDriver driver(reports.Reporter());
+        QVERIFY(driver.Show());
 
-        const QImage shown = form.BitBtn1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown =
+            driver.Form().BitBtn1->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.devicePixelRatio(), 2.0);
         const QImage drawing = QImage(DoorGlyph_xpm).convertToFormat(QImage::Format_ARGB32);
         const QImage doubled =

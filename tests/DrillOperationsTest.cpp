@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ struct TTableCase {
     bool accepted;
     std::int32_t table;
 };
+
+// A failing row tells what it tried, not its bytes; the window's texts are printed as they are.
+void PrintTo(const TTableCase& row, std::ostream* out)
+{
+    *out << testing::PrintToString(std::string(row.text))
+         << (row.accepted ? " accepted" : " rejected") << ", table " << row.table;
+}
 
 class DrillTableNumber : public DrillTest, public testing::WithParamInterface<TTableCase> {};
 
@@ -143,6 +151,12 @@ struct TWrongRowsCase {
     std::vector<std::size_t> wrongRows;
     const char* score;
 };
+
+void PrintTo(const TWrongRowsCase& row, std::ostream* out)
+{
+    *out << "wrong rows, counted from 0: " << testing::PrintToString(row.wrongRows) << ", \""
+         << row.score << '"';
+}
 
 class DrillCheck : public DrillTest, public testing::WithParamInterface<TWrongRowsCase> {};
 
@@ -249,6 +263,11 @@ struct TTimingCase {
     std::int64_t elapsedMicros;
     const char* timeLine;
 };
+
+void PrintTo(const TTimingCase& row, std::ostream* out)
+{
+    *out << row.elapsedMicros << " µs, \"" << row.timeLine << '"';
+}
 
 class DrillTiming : public DrillTest, public testing::WithParamInterface<TTimingCase> {};
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 class ShellTest : public QObject {
@@ -149,6 +150,38 @@ private slots:
         QFETCH(QSize, desktop);
         QFETCH(QPoint, topLeft);
         QCOMPARE(DesktopCentre(desktop, {451, 778}), topLeft);
+    }
+
+    // The offscreen platform frames a maximised window as before, and a full-screen one not at
+    // all: the frame changes, and must still be left alone until the window is restored.
+    void maximisingAndRestoringAreLeftAlone_data()
+    {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("maximised") << Qt::WindowMaximized;
+        QTest::newRow("full screen, without a frame") << Qt::WindowFullScreen;
+    }
+
+    void maximisingAndRestoringAreLeftAlone()
+    {
+        QFETCH(Qt::WindowState, state);
+        QWidget window;
+        PlaceAtDesktopCentre(window, {451, 778}, {433, 737});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect placed = window.geometry();
+        const QScreen* screen = window.screen();
+        const QRect filled =
+            state == Qt::WindowFullScreen ? screen->geometry() : screen->availableGeometry();
+
+        window.setWindowState(state);
+        QTRY_COMPARE(window.frameGeometry(), filled);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.frameGeometry(), filled);
+
+        window.setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE(window.geometry(), placed);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.geometry(), placed);
     }
 
     void windowKeepsItsDesignWhereReadableElseGrowsOrShrinks_data()

@@ -2,6 +2,7 @@
 #include "TextToInteger.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -16,6 +17,17 @@ struct TRejectCase {
     const char* name;
     std::string text;
 };
+
+// A failing row tells the text it tried, escaped, not its bytes.
+void PrintTo(const TReadCase& row, std::ostream* out)
+{
+    *out << testing::PrintToString(row.text) << " reads " << row.value;
+}
+
+void PrintTo(const TRejectCase& row, std::ostream* out)
+{
+    *out << testing::PrintToString(row.text);
+}
 
 class TextToIntegerReads : public testing::TestWithParam<TReadCase> {};
 

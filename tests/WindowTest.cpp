@@ -4,8 +4,9 @@
 #include "ControlLookup.h"
 #include "Edit.h"
 #include "ErrorReportRecorder.h"
-#include "ScriptedRandom.h"
 #include "Unit1.h"
+#include "WindowDesign.h"
+#include "WindowDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,97 +22,37 @@
 #include <set>
 #include <utility>
 
-namespace {
-
-QString Conversion(const QString& text)
-{
-    return "'" + text + "' n'est pas une valeur entière correcte";
-}
-
-} // namespace
+using EStage = TWindowDriver::EStage;
 
 class WindowTest : public QObject {
     Q_OBJECT
 
 private:
-    // Multipliers 1..12 in row order, and a clock the test moves.
-    std::int64_t now_ = 7'000'000;
     TErrorReportRecorder reports_;
-    std::unique_ptr<TForm1> form_;
-
-    QString Stage() const
-    {
-        const TForm1& f = *form_;
-        auto allShown = [](const auto& controls, bool shown) {
-            return std::all_of(controls.begin(), controls.end(),
-                               [shown](QWidget* w) { return w->isVisible() == shown; });
-        };
-        if (!f.Label1->isVisible() || !f.Label12->isVisible() || !f.BitBtn1->isVisible()) {
-            return "broken";
-        }
-        const bool rowsShown = allShown(f.QuestionLabels, true) && allShown(f.AnswerFields, true);
-        const bool rowsHidden = allShown(f.QuestionLabels, false) &&
-                                allShown(f.AnswerFields, false) && allShown(f.VerdictLabels, false);
-        // The score line shows once it has a score: a first check stopped by an unreadable answer
-        // shows the verdicts above it and no score.
-        const bool verdictsShown = allShown(f.VerdictLabels, true);
-        const bool verdictsHidden = allShown(f.VerdictLabels, false) && !f.Label23->isVisible();
-        if (f.Edit1->isVisible() && f.Button1->isVisible() && rowsHidden &&
-            !f.Label23->isVisible() && !f.Label25->isVisible() && !f.Button2->isVisible() &&
-            !f.Button3->isVisible()) {
-            return "Input";
-        }
-        if (f.Edit1->isVisible() || f.Button1->isVisible() || !rowsShown) {
-            return "broken";
-        }
-        if (f.Button2->isVisible() && !f.Button3->isVisible() && !f.Label24->isVisible() &&
-            !f.Label25->isVisible() && (verdictsShown || verdictsHidden)) {
-            return "Drill";
-        }
-        if (!f.Button2->isVisible() && f.Button3->isVisible() && f.Label24->isVisible() &&
-            f.Label25->isVisible() && verdictsShown && f.Label23->isVisible()) {
-            return "Done";
-        }
-        return "broken";
-    }
+    // Multipliers 1..12 in row order, and a clock the test moves.
+    std::unique_ptr<TWindowDriver> driver_;
+    TForm1* form_ = nullptr;
 
     static QColor TextColour(const QLabel* label)
     {
         return label->palette().color(QPalette::WindowText);
     }
 
-    void Draw(const QString& tableText)
-    {
-        form_->Edit1->setFocus();
-        form_->Edit1->selectAll();
-        QTest::keyClicks(form_->Edit1, tableText);
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    }
-
-    void Answer(int table, const QList<int>& wrongRows = {})
-    {
-        for (std::size_t row = 0; row < RowCount; ++row) {
-            const int right = static_cast<int>(row + 1) * table;
-            form_->AnswerFields[row]->setText(
-                QString::number(wrongRows.contains(static_cast<int>(row)) ? right + 1 : right));
-        }
-    }
-
-    void Check() { QTest::mouseClick(form_->Button2, Qt::LeftButton); }
-
 private slots:
     void init()
     {
         QApplication::setApplicationName(QStringLiteral("tabrelles"));
         reports_ = {};
-        form_ = std::make_unique<TForm1>(
-            TDrill([this] { return now_; }, std::make_unique<TScriptedRandom>()),
-            reports_.Reporter());
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        driver_ = std::make_unique<TWindowDriver>(reports_.Reporter());
+        form_ = &driver_->Form();
+        QVERIFY(driver_->Show());
     }
 
-    void cleanup() { form_.reset(); }
+    void cleanup()
+    {
+        form_ = nullptr;
+        driver_.reset();
+    }
 
     void layoutIsAsDesigned_data()
     {
@@ -137,21 +78,15 @@ private slots:
                                  << "Recommencer";
         QTest::newRow("BitBtn1") << "BitBtn1" << QRect(336, 696, 97, 41) << 16 << true << true
                                  << "Quitter";
-        const QStringList questions{"Label2", "Label3", "Label4",  "Label5",  "Label6",  "Label7",
-                                    "Label8", "Label9", "Label10", "Label11", "Label26", "Label28"};
-        const QStringList fields{"Edit2", "Edit3", "Edit4",  "Edit5",  "Edit6",  "Edit7",
-                                 "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"};
-        const QStringList verdicts{"Label13", "Label14", "Label15", "Label16",
-                                   "Label17", "Label18", "Label19", "Label20",
-                                   "Label21", "Label22", "Label27", "Label29"};
-        for (int row = 0; row < 12; ++row) {
-            const int top = 128 + 40 * row;
-            QTest::addRow("row %d question", row + 1)
-                << questions[row] << QRect(12, top, 75, 27) << 19 << true << false << "";
-            QTest::addRow("row %d answer", row + 1)
-                << fields[row] << QRect(104, top - 5, 49, 30) << 19 << true << false << "";
-            QTest::addRow("row %d verdict", row + 1)
-                << verdicts[row] << QRect(164, top, 221, 27) << 19 << true << false << "";
+        for (std::size_t row = 0; row < RowCount; ++row) {
+            const int top = 128 + 40 * static_cast<int>(row);
+            const TRowNames& names = RowNames[row];
+            QTest::addRow("row %zu question", row + 1)
+                << names.Question << QRect(12, top, 75, 27) << 19 << true << false << "";
+            QTest::addRow("row %zu answer", row + 1)
+                << names.Answer << QRect(104, top - 5, 49, 30) << 19 << true << false << "";
+            QTest::addRow("row %zu verdict", row + 1)
+                << names.Verdict << QRect(164, top, 221, 27) << 19 << true << false << "";
         }
     }
 
@@ -195,28 +130,27 @@ private slots:
         QCOMPARE(
             std::set<QWidget*>(form_->QuestionLabels.begin(), form_->QuestionLabels.end()).size(),
             RowCount);
-        QCOMPARE(form_->QuestionLabels[10], Control(*form_, "Label26"));
-        QCOMPARE(form_->AnswerFields[10], Control(*form_, "Edit12"));
-        QCOMPARE(form_->VerdictLabels[10], Control(*form_, "Label27"));
-        QCOMPARE(form_->QuestionLabels[11], Control(*form_, "Label28"));
-        QCOMPARE(form_->AnswerFields[11], Control(*form_, "Edit13"));
-        QCOMPARE(form_->VerdictLabels[11], Control(*form_, "Label29"));
+        for (std::size_t row = 0; row < RowCount; ++row) {
+            const TRowNames& names = RowNames[row];
+            QCOMPARE(form_->QuestionLabels[row], Control(*form_, names.Question));
+            QCOMPARE(form_->AnswerFields[row], Control(*form_, names.Answer));
+            QCOMPARE(form_->VerdictLabels[row], Control(*form_, names.Verdict));
+        }
     }
 
     void headingAndInstructionSizeThemselvesToTheirText()
     {
-        QCOMPARE(form_->Label1->text(), QStringLiteral("Entraînements aux Tabrelles"));
+        QCOMPARE(form_->Label1->text(), WindowTitle);
         QCOMPARE(form_->Label1->pos(), QPoint(96, 8));
         QCOMPARE(form_->Label1->size(), form_->Label1->sizeHint());
         QCOMPARE(form_->Label1->font().pixelSize(), 19);
         QVERIFY(form_->Label1->font().bold());
-        QCOMPARE(form_->Label12->text(),
-                 QStringLiteral("Donne ici le chiffre du Livret que tu désires entraîner"));
+        QCOMPARE(form_->Label12->text(), Instruction);
         QCOMPARE(form_->Label12->pos(), QPoint(16, 48));
         QCOMPARE(form_->Label12->font().pixelSize(), 16);
         QVERIFY(!form_->Label12->font().bold());
 
-        Draw("7");
+        driver_->Draw("7");
         QCOMPARE(form_->Label12->pos(), QPoint(16, 48));
         QCOMPARE(form_->Label12->size(), form_->Label12->sizeHint());
     }
@@ -237,19 +171,19 @@ private slots:
             return found;
         };
         QCOMPARE(overlaps(), QStringList());
-        Draw("0");
+        driver_->Draw("0");
         QCOMPARE(overlaps(), QStringList());
-        Draw("24");
+        driver_->Draw("24");
         QCOMPARE(overlaps(), QStringList());
-        Answer(24);
-        Check();
-        QCOMPARE(Stage(), QStringLiteral("Done"));
+        driver_->Answer();
+        driver_->Check();
+        QCOMPARE(driver_->Stage(), EStage::Done);
         QCOMPARE(overlaps(), QStringList());
     }
 
     void windowIsCreamAndTitled()
     {
-        QCOMPARE(form_->windowTitle(), QStringLiteral("Entraînements aux Tabrelles"));
+        QCOMPARE(form_->windowTitle(), WindowTitle);
         QCOMPARE(form_->size(), QSize(451, 778));
         QCOMPARE(form_->palette().color(QPalette::Window), clCream);
         QCOMPARE(form_->Edit1->palette().color(QPalette::Text), clBlack);
@@ -259,7 +193,7 @@ private slots:
 
     void startsWithTheZeroSelectedInTheTableField()
     {
-        QCOMPARE(Stage(), QStringLiteral("Input"));
+        QCOMPARE(driver_->Stage(), EStage::Choosing);
         QCOMPARE(QApplication::focusWidget(), form_->Edit1);
         QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("0"));
         QTest::keyClicks(QApplication::focusWidget(), "7");
@@ -281,7 +215,7 @@ private slots:
         };
         QCOMPARE(tabCycle(), (QList<QWidget*>{form_->Edit1, form_->Button1, form_->BitBtn1}));
 
-        Draw("7");
+        driver_->Draw("7");
         QList<QWidget*> drill(form_->AnswerFields.begin(), form_->AnswerFields.end());
         drill << form_->Button2 << form_->BitBtn1;
         QCOMPARE(tabCycle(), drill);
@@ -289,7 +223,7 @@ private slots:
 
     void tabbingIntoAFieldSelectsItsAnswerButAClickDoesNot()
     {
-        Draw("7");
+        driver_->Draw("7");
         form_->Edit3->setText(QStringLiteral("14"));
         QTest::keyClick(form_->Edit2, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), form_->Edit3);
@@ -301,6 +235,36 @@ private slots:
         QTest::mouseClick(form_->Edit3, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), form_->Edit3);
         QVERIFY(!form_->Edit3->hasSelectedText());
+    }
+
+    // What the child types next replaces the answer, except where a click placed the caret or
+    // a context menu just closed over the field.
+    void aFieldSelectsItsAnswerUnlessAClickOrAMenuGaveItTheFocus_data()
+    {
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("click") << Qt::MouseFocusReason << false;
+        QTest::newRow("Tab") << Qt::TabFocusReason << true;
+        QTest::newRow("Shift+Tab") << Qt::BacktabFocusReason << true;
+        QTest::newRow("window activated") << Qt::ActiveWindowFocusReason << true;
+        QTest::newRow("context menu closed") << Qt::PopupFocusReason << false;
+        QTest::newRow("shortcut") << Qt::ShortcutFocusReason << true;
+        QTest::newRow("menu bar") << Qt::MenuBarFocusReason << true;
+        QTest::newRow("a handler") << Qt::OtherFocusReason << true;
+    }
+
+    void aFieldSelectsItsAnswerUnlessAClickOrAMenuGaveItTheFocus()
+    {
+        QFETCH(Qt::FocusReason, reason);
+        QFETCH(bool, selected);
+        driver_->Draw("7");
+        form_->Edit3->setText(QStringLiteral("14"));
+        form_->Button2->setFocus();
+        QVERIFY(!form_->Edit3->hasSelectedText());
+
+        form_->Edit3->setFocus(reason);
+        QCOMPARE(QApplication::focusWidget(), form_->Edit3);
+        QCOMPARE(form_->Edit3->selectedText(), selected ? QStringLiteral("14") : QString());
     }
 
     void rejectedTableNumberIsShownInRedAndSelectedForRetyping_data()
@@ -315,24 +279,24 @@ private slots:
     void rejectedTableNumberIsShownInRedAndSelectedForRetyping()
     {
         QFETCH(QString, typed);
-        Draw(typed);
-        QCOMPARE(Stage(), QStringLiteral("Input"));
+        driver_->Draw(typed);
+        QCOMPARE(driver_->Stage(), EStage::Rejected);
         QVERIFY(form_->Label24->isVisible());
-        QCOMPARE(form_->Label24->text(), QStringLiteral("Tu dois donner un nombre entre 1 et 24"));
+        QCOMPARE(form_->Label24->text(), RangeMessage);
         QCOMPARE(TextColour(form_->Label24), clRed);
         QCOMPARE(QApplication::focusWidget(), form_->Edit1);
         QCOMPARE(form_->Edit1->selectedText(), typed);
 
-        Draw("6");
-        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        driver_->Draw("6");
+        QCOMPARE(driver_->Stage(), EStage::Answering);
         QVERIFY(!form_->Label24->isVisible());
         QCOMPARE(form_->DrillState().Table, 6);
     }
 
     void acceptedDrawShowsPromptQuestionsAndFocusesTheFirstAnswer()
     {
-        Draw(" 06");
-        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        driver_->Draw(" 06");
+        QCOMPARE(driver_->Stage(), EStage::Answering);
         QCOMPARE(form_->Label12->text(),
                  QStringLiteral("Donne les réponses aux questions sur le livret de 6"));
         for (std::size_t row = 0; row < RowCount; ++row) {
@@ -346,14 +310,13 @@ private slots:
 
     void checkJudgesEachRowInGreenOrRedAndScoresInBlue()
     {
-        Draw("7");
-        Answer(7, {2, 11});
-        Check();
-        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        driver_->Draw("7");
+        driver_->Answer({2, 11});
+        driver_->Check();
+        QCOMPARE(driver_->Stage(), EStage::Checked);
         for (std::size_t row = 0; row < RowCount; ++row) {
             const bool right = row != 2 && row != 11;
-            QCOMPARE(form_->VerdictLabels[row]->text(),
-                     right ? QStringLiteral("Réponse juste") : QStringLiteral("Réponse fausse"));
+            QCOMPARE(form_->VerdictLabels[row]->text(), right ? RightVerdict : WrongVerdict);
             QCOMPARE(TextColour(form_->VerdictLabels[row]), right ? clGreen : clRed);
         }
         QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 10 réponse justes !"));
@@ -363,14 +326,14 @@ private slots:
 
     void allRightShowsTimeAndAttemptsAndOffersRestart()
     {
-        Draw("9");
-        Answer(9, {0});
-        Check();
-        now_ += 59'900'000;
-        Answer(9);
-        Check();
+        driver_->Draw("9");
+        driver_->Answer({0});
+        driver_->Check();
+        driver_->Advance(59'900'000);
+        driver_->Answer();
+        driver_->Check();
 
-        QCOMPARE(Stage(), QStringLiteral("Done"));
+        QCOMPARE(driver_->Stage(), EStage::Done);
         QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
         QCOMPARE(form_->Label24->text(),
                  QStringLiteral("Tu as mis 59 secondes pour faire tout juste!"));
@@ -383,34 +346,33 @@ private slots:
 
     void restartReturnsToTheTableChoiceAndANewDrawStartsClean()
     {
-        Draw("4");
-        Answer(4);
-        Check();
-        QTest::mouseClick(form_->Button3, Qt::LeftButton);
+        driver_->Draw("4");
+        driver_->Answer();
+        driver_->Check();
+        driver_->Restart();
 
-        QCOMPARE(Stage(), QStringLiteral("Input"));
-        QCOMPARE(form_->Label12->text(),
-                 QStringLiteral("Donne ici le chiffre du Livret que tu désires entraîner"));
+        QCOMPARE(driver_->Stage(), EStage::Choosing);
+        QCOMPARE(form_->Label12->text(), Instruction);
         QCOMPARE(QApplication::focusWidget(), form_->Edit1);
         QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("0"));
 
-        Draw("5");
-        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        driver_->Draw("5");
+        QCOMPARE(driver_->Stage(), EStage::Answering);
         QVERIFY(form_->Edit2->text().isEmpty());
-        Answer(5);
-        Check();
+        driver_->Answer();
+        driver_->Check();
         QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
     }
 
     void aNewDrawLeavesNoEarlierAnswerToUndo()
     {
-        Draw("3");
-        Answer(3);
-        Check();
+        driver_->Draw("3");
+        driver_->Answer();
+        driver_->Check();
         QTest::keyClicks(form_->Edit2, "9"); // still editable when done
         QVERIFY(form_->Edit2->isUndoAvailable());
-        QTest::mouseClick(form_->Button3, Qt::LeftButton);
-        Draw("3");
+        driver_->Restart();
+        driver_->Draw("3");
 
         QVERIFY(!form_->Edit2->isUndoAvailable());
         QTest::keyClick(form_->Edit2, Qt::Key_Z, Qt::ControlModifier);
@@ -427,14 +389,14 @@ private slots:
     void unreadableTableNumberIsReportedAndTheWindowStaysInInput()
     {
         QFETCH(QString, typed);
-        Draw("0"); // leaves the range message shown
+        driver_->Draw("0"); // leaves the range message shown
         reports_.ExpectReport();
-        Draw(typed);
+        driver_->Draw(typed);
 
         QCOMPARE(reports_.Reports().size(), std::size_t{1});
-        QCOMPARE(reports_.Reports()[0].Parent, form_.get());
-        QCOMPARE(reports_.Reports()[0].Message, Conversion(typed));
-        QCOMPARE(Stage(), QStringLiteral("Input"));
+        QCOMPARE(reports_.Reports()[0].Parent, form_);
+        QCOMPARE(reports_.Reports()[0].Message, ConversionMessage(typed));
+        QCOMPARE(driver_->Stage(), EStage::Choosing);
         QVERIFY(!form_->Label24->isVisible());
         QCOMPARE(form_->Edit1->text(), typed);
         QCOMPARE(QApplication::focusWidget(), form_->Button1);
@@ -442,10 +404,10 @@ private slots:
 
     void unreadableAnswerKeepsTheVerdictsAboveIt()
     {
-        Draw("7");
-        Answer(7, {0});
-        Check();
-        Answer(7);
+        driver_->Draw("7");
+        driver_->Answer({0});
+        driver_->Check();
+        driver_->Answer();
         form_->Edit6->clear(); // row 5
         form_->Edit9->setText(QStringLiteral("0"));
         // What the child sees while the box is open.
@@ -455,13 +417,13 @@ private slots:
             row1Colour = TextColour(form_->Label13);
             score = form_->Label23->text();
         });
-        Check();
+        driver_->Check();
 
         QCOMPARE(row1Colour, clGreen); // judged again, now right
         QCOMPARE(score, QStringLiteral("Tu as donné 11 réponse justes !"));
         QCOMPARE(reports_.Reports().size(), std::size_t{1});
-        QCOMPARE(reports_.Reports()[0].Message, Conversion(""));
-        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        QCOMPARE(reports_.Reports()[0].Message, ConversionMessage(""));
+        QCOMPARE(driver_->Stage(), EStage::Checked);
         for (std::size_t row = 4; row < RowCount; ++row) {
             QCOMPARE(TextColour(form_->VerdictLabels[row]), clGreen); // as the first check left it
         }
@@ -470,17 +432,17 @@ private slots:
 
         form_->Edit6->setText(QStringLiteral("35"));
         form_->Edit9->setText(QStringLiteral("56"));
-        Check();
+        driver_->Check();
         QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 3 essais!"));
     }
 
     void unreadableAnswerAfterAFreshDrawLeavesLaterRowsEmptyAndNoScore()
     {
-        Draw("7");
-        Answer(7);
+        driver_->Draw("7");
+        driver_->Answer();
         form_->Edit6->clear();
         reports_.ExpectReport();
-        Check();
+        driver_->Check();
         QCOMPARE(reports_.Reports().size(), std::size_t{1});
         for (std::size_t row = 0; row < RowCount; ++row) {
             QCOMPARE(form_->VerdictLabels[row]->text().isEmpty(), row >= 4);
@@ -489,10 +451,10 @@ private slots:
         // Empty, the score line stays hidden, so no screen reader announces it.
         QVERIFY(!form_->Label23->isVisible());
         QVERIFY(form_->Label23->text().isEmpty());
-        QCOMPARE(Stage(), QStringLiteral("Drill"));
+        QCOMPARE(driver_->Stage(), EStage::Stopped);
 
         form_->Edit6->setText(QStringLiteral("35"));
-        Check();
+        driver_->Check();
         QVERIFY(form_->Label23->isVisible());
         QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
     }
@@ -502,15 +464,15 @@ private slots:
         form_->Edit1->setText(QStringLiteral("3"));
         QTest::keyClick(form_->Edit1, Qt::Key_Return);
         QTest::keyClick(form_->Edit1, Qt::Key_Escape);
-        QCOMPARE(Stage(), QStringLiteral("Input"));
+        QCOMPARE(driver_->Stage(), EStage::Choosing);
 
         form_->Button1->setFocus();
         QTest::keyClick(form_->Button1, Qt::Key_Enter);
-        QCOMPARE(Stage(), QStringLiteral("Drill"));
-        Answer(3);
+        QCOMPARE(driver_->Stage(), EStage::Answering);
+        driver_->Answer();
         form_->Button2->setFocus();
         QTest::keyClick(form_->Button2, Qt::Key_Space);
-        QCOMPARE(Stage(), QStringLiteral("Done"));
+        QCOMPARE(driver_->Stage(), EStage::Done);
     }
 
     void aHeldKeyPressesAButtonOnce_data()
@@ -534,19 +496,19 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, marked);
         QFETCH(bool, allRight);
-        Draw("8");
-        Answer(8, allRight ? QList<int>{} : QList<int>{6});
+        driver_->Draw("8");
+        driver_->Answer(allRight ? QList<std::size_t>{} : QList<std::size_t>{6});
         form_->Button2->setFocus();
         HoldKey(Qt::Key(key), marked);
 
         QCOMPARE(form_->DrillState().Attempts, 1);
         if (allRight) {
             // The repeats must not press "Recommencer", which the check gave the focus.
-            QCOMPARE(Stage(), QStringLiteral("Done"));
+            QCOMPARE(driver_->Stage(), EStage::Done);
             QCOMPARE(QApplication::focusWidget(), form_->Button3);
             QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
         } else {
-            QCOMPARE(Stage(), QStringLiteral("Drill"));
+            QCOMPARE(driver_->Stage(), EStage::Checked);
         }
     }
 
@@ -561,10 +523,10 @@ private slots:
 
     void fixedLabelsKeepTheirSizeAndCutLongText()
     {
-        Draw("1");
-        now_ += 9'000'000'000'000'000;
-        Answer(1);
-        Check();
+        driver_->Draw("1");
+        driver_->Advance(9'000'000'000'000'000);
+        driver_->Answer();
+        driver_->Check();
         QCOMPARE(form_->Label24->text(),
                  QStringLiteral("Tu as mis 9000000000 secondes pour faire tout juste!"));
         QCOMPARE(form_->Label24->geometry(), QRect(12, 615, 421, 27));
@@ -578,7 +540,7 @@ private slots:
         QTRY_VERIFY(area->verticalScrollBar()->isVisible());
         QVERIFY(area->horizontalScrollBar()->isVisible());
 
-        Draw("2");
+        driver_->Draw("2");
         for (int i = 0; i < 11; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
@@ -589,7 +551,7 @@ private slots:
         };
         QVERIFY(inView(form_->Edit13));
 
-        Answer(2);
+        driver_->Answer();
         form_->Edit2->setFocus(); // scrolls back up, away from the buttons
         QVERIFY(!inView(form_->Button2));
         QTest::keyClick(form_->Edit2, Qt::Key_Backtab); // wraps to "Quitter"
@@ -602,7 +564,7 @@ private slots:
 
     void quitClosesTheWindowAndEndsTheLoopWithExitCodeZero()
     {
-        Draw("7");
+        driver_->Draw("7");
         QTimer::singleShot(0, form_->BitBtn1,
                            [this] { QTest::mouseClick(form_->BitBtn1, Qt::LeftButton); });
         QCOMPARE(QApplication::exec(), 0);

@@ -11,11 +11,14 @@
 #include "SchemeColours.h"
 #include "ScriptedRandom.h"
 #include "Unit1.h"
+#include "WindowDesign.h"
+#include "WindowDriver.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMetaEnum>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -57,10 +60,9 @@ QString Name(QObject* object)
     return Accessible(object)->text(QAccessible::Name);
 }
 
-const QString Instruction =
-    QStringLiteral("Donne ici le chiffre du Livret que tu désires entraîner");
-
 } // namespace
+
+using EStage = TWindowDriver::EStage;
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
@@ -68,57 +70,17 @@ class AccessibilityTest : public QObject {
 private:
     // With this script the draw asks 5, 8, 1, 2, 3, 4, 6, 7, 9, 10, 11 and 12 times the table.
     const std::vector<std::int32_t> script_{4, 4, 7};
-    std::int64_t now_ = 1'000'000;
     TErrorReportRecorder reports_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<TWindowDriver> driver_;
+    TForm1* form_ = nullptr;
 
     void ShowForm(TErrorReport errorReport)
     {
-        form_ = std::make_unique<TForm1>(
-            TDrill([this] { return now_; }, std::make_unique<TScriptedRandom>(script_)),
-            std::move(errorReport));
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        driver_ = std::make_unique<TWindowDriver>(std::move(errorReport),
+                                                  std::make_unique<TScriptedRandom>(script_));
+        form_ = &driver_->Form();
+        QVERIFY(driver_->Show());
         Recorded.clear();
-    }
-
-    void Draw(const QString& tableText)
-    {
-        form_->Edit1->setText(tableText);
-        form_->Button1->click();
-    }
-
-    // Right answers but in the given rows, which get one more.
-    void Answer(const QList<std::size_t>& wrongRows = {})
-    {
-        const TDrillState& state = form_->DrillState();
-        for (std::size_t row = 0; row < RowCount; ++row) {
-            const int right = state.Multipliers[row] * state.Table;
-            form_->AnswerFields[row]->setText(
-                QString::number(wrongRows.contains(row) ? right + 1 : right));
-        }
-    }
-
-    void Check() { form_->Button2->click(); }
-
-    // Moves the window to a stage: "input", "drill", "checked" (row 1 wrong) or "done".
-    void GoTo(const QString& stage)
-    {
-        if (stage == "input") {
-            return;
-        }
-        Draw("7");
-        if (stage == "drill") {
-            return;
-        }
-        Answer({0});
-        Check();
-        if (stage == "checked") {
-            return;
-        }
-        Answer();
-        now_ += 42'000'000;
-        Check();
     }
 
 private slots:
@@ -141,60 +103,61 @@ private slots:
 
     void cleanup()
     {
-        form_.reset();
+        form_ = nullptr;
+        driver_.reset();
         Recorded.clear();
     }
 
     void controlsAsAScreenReaderSeesThem_data()
     {
-        QTest::addColumn<QString>("stage");
+        QTest::addColumn<EStage>("stage");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QAccessible::Role>("role");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("showing");
 
-        const auto add = [](const char* stage, const char* control, QAccessible::Role role,
+        const auto add = [](EStage stage, const char* control, QAccessible::Role role,
                             const QString& name, bool showing) {
-            QTest::addRow("%s %s", stage, control) << stage << control << role << name << showing;
+            QTest::addRow("%s %s", QMetaEnum::fromType<EStage>().valueToKey(int(stage)), control)
+                << stage << control << role << name << showing;
         };
-        add("input", "Edit1", QAccessible::EditableText, Instruction, true);
-        add("input", "Button1", QAccessible::Button, "Tirage au sort", true);
-        add("input", "BitBtn1", QAccessible::Button, "Quitter", true);
-        add("input", "Button2", QAccessible::Button, "Vérifier", false);
-        add("input", "Button3", QAccessible::Button, "Recommencer", false);
-        add("input", "Edit2", QAccessible::EditableText, "", false);
-        add("input", "Label13", QAccessible::StaticText, "", false);
-        add("input", "Label23", QAccessible::Notification, "", false);
-        add("input", "Label24", QAccessible::Notification, "", false);
-        add("drill", "Edit1", QAccessible::EditableText, Instruction, false);
-        add("drill", "Button1", QAccessible::Button, "Tirage au sort", false);
-        add("drill", "Label2", QAccessible::StaticText, "5 x 7", true);
-        add("drill", "Edit2", QAccessible::EditableText, "5 fois 7", true);
-        add("drill", "Label13", QAccessible::StaticText, "", false);
-        add("drill", "Button2", QAccessible::Button, "Vérifier", true);
-        add("drill", "Label23", QAccessible::Notification, "", false);
-        add("checked", "Label13", QAccessible::StaticText, "Réponse fausse", true);
-        add("checked", "Label14", QAccessible::StaticText, "Réponse juste", true);
-        add("checked", "Label23", QAccessible::Notification, "Tu as donné 11 réponse justes !",
-            true);
-        add("checked", "Label24", QAccessible::Notification, "", false);
-        add("done", "Label23", QAccessible::Notification, "Tu as donné 12 réponse justes !", true);
-        add("done", "Label24", QAccessible::Notification,
-            "Tu as mis 42 secondes pour faire tout juste!", true);
-        add("done", "Label25", QAccessible::Notification, "Et il t'a fallu 2 essais!", true);
-        add("done", "Button2", QAccessible::Button, "Vérifier", false);
-        add("done", "Button3", QAccessible::Button, "Recommencer", true);
+        add(EStage::Choosing, "Edit1", QAccessible::EditableText, Instruction, true);
+        add(EStage::Choosing, "Button1", QAccessible::Button, "Tirage au sort", true);
+        add(EStage::Choosing, "BitBtn1", QAccessible::Button, "Quitter", true);
+        add(EStage::Choosing, "Button2", QAccessible::Button, "Vérifier", false);
+        add(EStage::Choosing, "Button3", QAccessible::Button, "Recommencer", false);
+        add(EStage::Choosing, "Edit2", QAccessible::EditableText, "", false);
+        add(EStage::Choosing, "Label13", QAccessible::StaticText, "", false);
+        add(EStage::Choosing, "Label23", QAccessible::Notification, "", false);
+        add(EStage::Choosing, "Label24", QAccessible::Notification, "", false);
+        add(EStage::Answering, "Edit1", QAccessible::EditableText, Instruction, false);
+        add(EStage::Answering, "Button1", QAccessible::Button, "Tirage au sort", false);
+        add(EStage::Answering, "Label2", QAccessible::StaticText, "5 x 7", true);
+        add(EStage::Answering, "Edit2", QAccessible::EditableText, "5 fois 7", true);
+        add(EStage::Answering, "Label13", QAccessible::StaticText, "", false);
+        add(EStage::Answering, "Button2", QAccessible::Button, "Vérifier", true);
+        add(EStage::Answering, "Label23", QAccessible::Notification, "", false);
+        add(EStage::Checked, "Label13", QAccessible::StaticText, WrongVerdict, true);
+        add(EStage::Checked, "Label14", QAccessible::StaticText, RightVerdict, true);
+        add(EStage::Checked, "Label23", QAccessible::Notification, Score(11), true);
+        add(EStage::Checked, "Label24", QAccessible::Notification, "", false);
+        add(EStage::Done, "Label23", QAccessible::Notification, Score(12), true);
+        add(EStage::Done, "Label24", QAccessible::Notification, TimeLine(42), true);
+        add(EStage::Done, "Label25", QAccessible::Notification, AttemptsLine(2), true);
+        add(EStage::Done, "Button2", QAccessible::Button, "Vérifier", false);
+        add(EStage::Done, "Button3", QAccessible::Button, "Recommencer", true);
     }
 
     void controlsAsAScreenReaderSeesThem()
     {
-        QFETCH(QString, stage);
+        QFETCH(EStage, stage);
         QFETCH(QString, control);
         QFETCH(QAccessible::Role, role);
         QFETCH(QString, name);
         QFETCH(bool, showing);
 
-        GoTo(stage);
+        driver_->GoTo(stage);
+        QCOMPARE(driver_->Stage(), stage);
         QAccessibleInterface* accessible = Accessible(Control(*form_, control));
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->role(), role);
@@ -208,15 +171,15 @@ private slots:
         const QStringList firstDraw{"5 fois 7", "8 fois 7",  "1 fois 7",  "2 fois 7",
                                     "3 fois 7", "4 fois 7",  "6 fois 7",  "7 fois 7",
                                     "9 fois 7", "10 fois 7", "11 fois 7", "12 fois 7"};
-        Draw("7");
+        driver_->Draw("7");
         for (std::size_t row = 0; row < RowCount; ++row) {
             QCOMPARE(Name(form_->AnswerFields[row]), firstDraw[static_cast<int>(row)]);
         }
 
-        Answer();
-        Check();
-        form_->Button3->click();
-        Draw("24");
+        driver_->Answer();
+        driver_->Check();
+        driver_->Restart();
+        driver_->Draw("24");
         const TDrillState& state = form_->DrillState();
         for (std::size_t row = 0; row < RowCount; ++row) {
             QCOMPARE(Name(form_->AnswerFields[row]),
@@ -226,26 +189,26 @@ private slots:
 
     void answerFieldsTellTheirVerdictUntilTheNextDraw()
     {
-        Draw("7");
-        Answer({1, 11});
-        Check();
+        driver_->Draw("7");
+        driver_->Answer({1, 11});
+        driver_->Check();
         for (std::size_t row = 0; row < RowCount; ++row) {
             const bool wrong = row == 1 || row == 11;
             QCOMPARE(Accessible(form_->AnswerFields[row])->text(QAccessible::Description),
-                     wrong ? "Réponse fausse" : "Réponse juste");
+                     wrong ? WrongVerdict : RightVerdict);
             QVERIFY(Count(QAccessible::NameChanged, form_->VerdictLabels[row]) > 0);
         }
 
-        Answer({11});
+        driver_->Answer({11});
         Recorded.clear();
-        Check();
-        QCOMPARE(Accessible(form_->Edit3)->text(QAccessible::Description), "Réponse juste");
+        driver_->Check();
+        QCOMPARE(Accessible(form_->Edit3)->text(QAccessible::Description), RightVerdict);
         QVERIFY(Count(QAccessible::NameChanged, form_->Label14) > 0);
 
-        Answer();
-        Check();
-        form_->Button3->click();
-        Draw("7");
+        driver_->Answer();
+        driver_->Check();
+        driver_->Restart();
+        driver_->Draw("7");
         for (QWidget* field : form_->AnswerFields) {
             QCOMPARE(Accessible(field)->text(QAccessible::Description), "");
         }
@@ -253,40 +216,40 @@ private slots:
 
     void everyCheckAnnouncesTheScoreOnce()
     {
-        Draw("7");
+        driver_->Draw("7");
         for (const QList<std::size_t>& wrongRows : {QList<std::size_t>{0, 5}, {0, 5}, {0}, {}}) {
-            Answer(wrongRows);
+            driver_->Answer(wrongRows);
             Recorded.clear();
-            Check();
+            driver_->Check();
             QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 1);
         }
     }
 
     void aCheckStoppedBeforeAnyScoreAnnouncesNoEmptyLine()
     {
-        Draw("7");
-        Answer();
+        driver_->Draw("7");
+        driver_->Answer();
         form_->AnswerFields[4]->clear();
         Recorded.clear();
         reports_.ExpectReport();
-        Check();
+        driver_->Check();
         QCOMPARE(reports_.Reports().size(), std::size_t{1});
         QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 0);
 
-        Answer();
-        Check();
+        driver_->Answer();
+        driver_->Check();
         QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 1);
-        QCOMPARE(Name(form_->Label23), "Tu as donné 12 réponse justes !");
+        QCOMPARE(Name(form_->Label23), Score(12));
     }
 
     void aNewDrawMovesNoCaretBeforeTheFocus()
     {
-        Draw("7");
-        Answer();
-        Check();
-        form_->Button3->click();
+        driver_->Draw("7");
+        driver_->Answer();
+        driver_->Check();
+        driver_->Restart();
         Recorded.clear();
-        Draw("7");
+        driver_->Draw("7");
 
         // A screen reader takes a caret move for the focus, whether the field showed or not
         // when it moved, since it reads the field's state later; then it keeps quiet when the
@@ -306,14 +269,14 @@ private slots:
 
     void completionAnnouncesTimeAndAttemptsThenFocusesRestart()
     {
-        Draw("7");
-        Answer();
+        driver_->Draw("7");
+        driver_->Answer();
         Recorded.clear();
-        Check();
+        driver_->Check();
         QCOMPARE(Count(QAccessible::ObjectShow, form_->Label24), 1);
         QCOMPARE(Count(QAccessible::ObjectShow, form_->Label25), 1);
-        QCOMPARE(Name(form_->Label24), "Tu as mis 0 secondes pour faire tout juste!");
-        QCOMPARE(Name(form_->Label25), "Et il t'a fallu 1 essais!");
+        QCOMPARE(Name(form_->Label24), TimeLine(0));
+        QCOMPARE(Name(form_->Label25), AttemptsLine(1));
         QCOMPARE(Count(QAccessible::Focus, form_->Button3), 1);
     }
 
@@ -321,9 +284,9 @@ private slots:
     {
         for (const char* table : {"25", "0"}) {
             Recorded.clear();
-            Draw(table);
+            driver_->Draw(table);
             QCOMPARE(Count(QAccessible::ObjectShow, form_->Label24), 1);
-            QCOMPARE(Name(form_->Label24), "Tu dois donner un nombre entre 1 et 24");
+            QCOMPARE(Name(form_->Label24), RangeMessage);
         }
     }
 
@@ -349,14 +312,14 @@ private slots:
 
         const double ratio = ContrastRatio(colour, clCream);
         QVERIFY2(ratio >= required, qPrintable(QString::number(ratio)));
-        // The figure the README gives.
+        // The figure docs/accessibility.md gives.
         QCOMPARE(QString::number(ratio, 'f', 2), figure);
     }
 
     void errorBoxIsAnAlert()
     {
         ShowForm(ShowErrorReport);
-        Draw("7");
+        driver_->Draw("7");
         QAccessible::Role role = QAccessible::NoRole;
         QString name;
         QStringList texts;
@@ -372,11 +335,10 @@ private slots:
             box.accept();
         });
         answerer.Start();
-        Check();
+        driver_->Check();
         QCOMPARE(role, QAccessible::AlertMessage);
         QCOMPARE(name, "tabrelles");
-        QVERIFY2(texts.contains("'' n'est pas une valeur entière correcte."),
-                 qPrintable(texts.join(" | ")));
+        QVERIFY2(texts.contains(ConversionMessage("") + '.'), qPrintable(texts.join(" | ")));
         QCOMPARE(alerts, 1);
     }
 };

@@ -5,11 +5,12 @@
 // out most from it is the core of its text.
 #include "Button.h"
 #include "Colours.h"
+#include "ControlLookup.h"
 #include "Edit.h"
 #include "ErrorReportRecorder.h"
 #include "SchemeColours.h"
-#include "ScriptedRandom.h"
 #include "Unit1.h"
+#include "WindowDriver.h"
 
 #include <QApplication>
 #include <QImage>
@@ -82,23 +83,14 @@ double RequiredContrast(const QFont& font)
     return large ? 3.0 : ReadableContrast;
 }
 
-const QStringList Questions{"Label2", "Label3", "Label4",  "Label5",  "Label6",  "Label7",
-                            "Label8", "Label9", "Label10", "Label11", "Label26", "Label28"};
-const QStringList Answers{"Edit2", "Edit3", "Edit4",  "Edit5",  "Edit6",  "Edit7",
-                          "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"};
-const QStringList Verdicts{"Label13", "Label14", "Label15", "Label16", "Label17", "Label18",
-                           "Label19", "Label20", "Label21", "Label22", "Label27", "Label29"};
+using EStage = TWindowDriver::EStage;
 
-// What shows in each stage with text in it.
-const std::map<QString, QStringList> Shown{
-    {"choosing", {"Label1", "Label12", "Edit1", "Button1", "BitBtn1"}},
-    {"rejected", {"Label1", "Label12", "Edit1", "Button1", "BitBtn1", "Label24"}},
-    {"answering", QStringList{"Label1", "Label12", "Label23", "Button2", "BitBtn1"} + Questions +
-                      Answers + Verdicts},
-    {"done",
-     QStringList{"Label1", "Label12", "Label23", "Label24", "Label25", "Button3", "BitBtn1"} +
-         Questions + Answers + Verdicts},
-};
+// The stages with text in them, by the names the rows carry; "answering" has both verdict
+// colours.
+const std::map<QString, EStage> Stages{{"choosing", EStage::Choosing},
+                                       {"rejected", EStage::Rejected},
+                                       {"answering", EStage::Checked},
+                                       {"done", EStage::Done}};
 
 } // namespace
 
@@ -108,7 +100,8 @@ class SchemeContrastTest : public QObject {
 private:
     QPalette light_;
     TErrorReportRecorder reports_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<TWindowDriver> driver_;
+    TForm1* form_ = nullptr;
 
     QPalette Scheme(const QString& name) const
     {
@@ -121,46 +114,9 @@ private:
     void Open(const QPalette& scheme)
     {
         QApplication::setPalette(scheme);
-        form_ = std::make_unique<TForm1>(
-            TDrill([] { return 0; }, std::make_unique<TScriptedRandom>()), reports_.Reporter());
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
-
-    // Brings the window to a stage the way the child does; the answers ask 1 to 12 times 7.
-    void GoTo(const QString& stage)
-    {
-        if (stage == "choosing") {
-            return;
-        }
-        form_->Edit1->setText(stage == "rejected" ? "25" : "7");
-        form_->Button1->click();
-        if (stage == "rejected") {
-            return;
-        }
-        for (std::size_t row = 0; row < RowCount; ++row) {
-            // One wrong answer in the first check, so both verdict colours show.
-            const bool wrong = stage == "answering" && row == 3;
-            form_->AnswerFields[row]->setText(QString::number(7 * (row + 1) + (wrong ? 1 : 0)));
-        }
-        form_->Button2->click();
-    }
-
-    std::map<QString, QWidget*> Controls() const
-    {
-        const TForm1& f = *form_;
-        std::map<QString, QWidget*> controls{{"Label1", f.Label1},   {"Label12", f.Label12},
-                                             {"Edit1", f.Edit1},     {"Button1", f.Button1},
-                                             {"Label23", f.Label23}, {"Button2", f.Button2},
-                                             {"Label24", f.Label24}, {"Label25", f.Label25},
-                                             {"Button3", f.Button3}, {"BitBtn1", f.BitBtn1}};
-        for (std::size_t row = 0; row < RowCount; ++row) {
-            const int i = static_cast<int>(row);
-            controls[Questions[i]] = f.QuestionLabels[row];
-            controls[Answers[i]] = f.AnswerFields[row];
-            controls[Verdicts[i]] = f.VerdictLabels[row];
-        }
-        return controls;
+        driver_ = std::make_unique<TWindowDriver>(reports_.Reporter());
+        form_ = &driver_->Form();
+        QVERIFY(driver_->Show());
     }
 
     // The pixels of a control as the window paints them, inside its frame: a button's rounded
@@ -182,7 +138,8 @@ private slots:
 
     void cleanup()
     {
-        form_.reset();
+        form_ = nullptr;
+        driver_.reset();
         QApplication::setPalette(light_);
     }
 
@@ -193,7 +150,7 @@ private slots:
         QTest::addColumn<QString>("control");
         for (const char* scheme : {"light", "dark", "high-contrast"}) {
             for (const char* stage : {"choosing", "rejected", "answering", "done"}) {
-                for (const QString& control : Shown.at(stage)) {
+                for (const QString& control : TWindowDriver::ShownAt(Stages.at(stage))) {
                     QTest::addRow("%s/%s/%s", scheme, stage, qPrintable(control))
                         << scheme << stage << control;
                 }
@@ -208,8 +165,8 @@ private slots:
         QFETCH(QString, control);
 
         Open(Scheme(scheme));
-        GoTo(stage);
-        QWidget* widget = Controls().at(control);
+        driver_->GoTo(Stages.at(stage));
+        QWidget* widget = Control(*form_, control);
         QVERIFY(widget->isVisible());
         const TMeasure drawn = MeasureDrawn(Drawn(widget));
         const double required = RequiredContrast(widget->font());
@@ -226,7 +183,7 @@ private slots:
     void tableListsEveryTextThatShows_data()
     {
         QTest::addColumn<QString>("stage");
-        for (const auto& [stage, shown] : Shown) {
+        for (const auto& [stage, reached] : Stages) {
             QTest::newRow(qPrintable(stage)) << stage;
         }
     }
@@ -235,14 +192,9 @@ private slots:
     {
         QFETCH(QString, stage);
         Open(light_);
-        GoTo(stage);
-        QStringList visible;
-        for (const auto& [name, control] : Controls()) {
-            if (control->isVisible()) {
-                visible << name;
-            }
-        }
-        QStringList listed = Shown.at(stage);
+        driver_->GoTo(Stages.at(stage));
+        QStringList visible = driver_->ShownNames();
+        QStringList listed = TWindowDriver::ShownAt(Stages.at(stage));
         visible.sort();
         listed.sort();
         QCOMPARE(visible, listed);

@@ -12,19 +12,17 @@ Usage: screen_reader_drill.py PROGRAM   (with a python3 that has the Atspi bindi
 """
 
 import os
-import signal
 import sys
 import time
 
-# Code shared with the other tests of the real window, imported without writing caches there.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from atspi_session import Desktop  # noqa: E402
-from xvfb import Failure, wait_for  # noqa: E402
+from tabrelles_test.atspi_session import Desktop
+from tabrelles_test.script import run_script
+from tabrelles_test.window import (APPLICATION, CHECK_CAPTION, DRAW_CAPTION, INSTRUCTION,
+                                   QUIT_CAPTION, RANGE_MESSAGE, RESTART_CAPTION, RIGHT_VERDICT,
+                                   TITLE, WRONG_VERDICT, attempts_text, conversion_report,
+                                   question_text, score_text, spoken_question, time_text)
+from tabrelles_test.xvfb import Failure, wait_for
 
-WINDOW_TITLE = "Entraînements aux Tabrelles"
-APPLICATION = "tabrelles"
-INSTRUCTION = "Donne ici le chiffre du Livret que tu désires entraîner"
 TABLE = 7
 WRONG_ROW = 3
 # Far more than the drill takes; a stuck step fails well before CTest's limit.
@@ -179,15 +177,12 @@ class ScreenReader:
 
 
 def matches(expected, item):
-    """Compares what was heard with what was expected; a name given as a pair is a prefix and
-    suffix, for a text whose middle varies from run to run."""
+    """Compares what was heard with what was expected; a name given as a set is any of them,
+    for a text that varies from run to run."""
     if len(expected) != len(item):
         return False
     for want, got in zip(expected, item):
-        if isinstance(want, tuple):
-            if not (got.startswith(want[0]) and got.endswith(want[1])):
-                return False
-        elif want != got:
+        if got not in (want if isinstance(want, set) else {want}):
             return False
     return True
 
@@ -204,7 +199,7 @@ def expect_showing(reader, role, name, showing):
 
 
 def field_name(row):
-    return f"{row} fois {TABLE}"
+    return spoken_question(row, TABLE)
 
 
 def drill(program):
@@ -214,7 +209,7 @@ def drill(program):
         desktop.start([program], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                                   "QT_QPA_PLATFORM": "xcb"})
         main_window = wait_for("the window to map", lambda: desktop.visible_windows(
-            "--name", f"^{WINDOW_TITLE}$"))[0]
+            "--name", f"^{TITLE}$"))[0]
         desktop.focus(main_window)
         reader.attach()
         deadline = time.monotonic() + DRILL_SECONDS
@@ -226,13 +221,13 @@ def drill(program):
 
         step("start: the table-number field speaks the instruction")
         windows = [node for node in reader.nodes()
-                   if node.name == WINDOW_TITLE and node.role != "label"]
-        expect(len(windows) == 1, f"expected one window named {WINDOW_TITLE!r}: {windows}")
+                   if node.name == TITLE and node.role != "label"]
+        expect(len(windows) == 1, f"expected one window named {TITLE!r}: {windows}")
         reader.wait_focus("text", INSTRUCTION)
-        for role, name in (("push button", "Tirage au sort"), ("push button", "Quitter")):
-            expect_showing(reader, role, name, True)
-        for role, name in (("push button", "Vérifier"), ("push button", "Recommencer")):
-            expect_showing(reader, role, name, False)
+        for name in (DRAW_CAPTION, QUIT_CAPTION):
+            expect_showing(reader, "push button", name, True)
+        for name in (CHECK_CAPTION, RESTART_CAPTION):
+            expect_showing(reader, "push button", name, False)
         hidden_fields = [node for node in reader.nodes() if node.role == "text" and not node.name]
         expect(len(hidden_fields) == 12 and not any(n.showing for n in hidden_fields),
                f"expected 12 hidden, unnamed answer fields, found {hidden_fields}")
@@ -241,9 +236,9 @@ def drill(program):
         step("a number out of range is announced and the focus goes back to the field")
         desktop.type("25")
         desktop.key("Tab")
-        reader.wait_focus("push button", "Tirage au sort")
+        reader.wait_focus("push button", DRAW_CAPTION)
         desktop.key("space")
-        reader.wait_heard(("notification", "Tu dois donner un nombre entre 1 et 24"),
+        reader.wait_heard(("notification", RANGE_MESSAGE),
                           ("focus", "text", INSTRUCTION))
 
         step("draw: each answer field speaks its question")
@@ -252,10 +247,10 @@ def drill(program):
         reader.wait_focus("text", field_name(1))
         for row in range(1, 13):
             expect_showing(reader, "text", field_name(row), True)
-            expect_showing(reader, "label", f"{row} x {TABLE}", True)
+            expect_showing(reader, "label", question_text(row, TABLE), True)
         expect_showing(reader, "text", INSTRUCTION, False)
-        expect_showing(reader, "push button", "Tirage au sort", False)
-        expect_showing(reader, "push button", "Vérifier", True)
+        expect_showing(reader, "push button", DRAW_CAPTION, False)
+        expect_showing(reader, "push button", CHECK_CAPTION, True)
 
         def type_answers(wrong_row=None):
             """From the first field on, each answer then Tab, up to « Vérifier »."""
@@ -263,16 +258,16 @@ def drill(program):
                 reader.wait_focus("text", field_name(row))
                 desktop.type(str(row * TABLE + (1 if row == wrong_row else 0)))
                 desktop.key("Tab")
-            reader.wait_focus("push button", "Vérifier")
+            reader.wait_focus("push button", CHECK_CAPTION)
 
         def check_all_right():
             """Space on « Vérifier » with every answer right, the second check of its drill."""
             reader.heard.clear()
             desktop.key("space")
-            reader.wait_heard(("notification", "Tu as donné 12 réponse justes !"),
-                              ("notification", ("Tu as mis ", " secondes pour faire tout juste!")),
-                              ("notification", "Et il t'a fallu 2 essais!"),
-                              ("focus", "push button", "Recommencer"))
+            reader.wait_heard(("notification", score_text(12)),
+                              ("notification", {time_text(s) for s in range(DRILL_SECONDS + 1)}),
+                              ("notification", attempts_text(2)),
+                              ("focus", "push button", RESTART_CAPTION))
 
         step("answers typed field after field, one of them wrong")
         type_answers(WRONG_ROW)
@@ -280,32 +275,32 @@ def drill(program):
 
         step("check: the score is announced, each field tells its verdict")
         desktop.key("space")
-        reader.wait_heard(("notification", "Tu as donné 11 réponse justes !"))
+        reader.wait_heard(("notification", score_text(11)))
         for row in range(1, 13):
-            verdict = "Réponse fausse" if row == WRONG_ROW else "Réponse juste"
+            verdict = WRONG_VERDICT if row == WRONG_ROW else RIGHT_VERDICT
             field = reader.find("text", field_name(row))
             expect(field.description == verdict, f"{field} describes {field.description!r}")
-        expect_showing(reader, "label", "Réponse fausse", True)
-        verdicts = [n for n in reader.nodes() if n.role == "label" and n.name == "Réponse juste"]
+        expect_showing(reader, "label", WRONG_VERDICT, True)
+        verdicts = [n for n in reader.nodes() if n.role == "label" and n.name == RIGHT_VERDICT]
         expect(len(verdicts) == 11 and all(n.showing for n in verdicts),
                f"expected 11 showing right verdicts, found {verdicts}")
 
         step("back to the wrong answer, corrected, checked again: done")
         desktop.key(*["shift+Tab"] * (13 - WRONG_ROW))
         field = reader.wait_focus("text", field_name(WRONG_ROW))
-        expect(field.description == "Réponse fausse", f"{field} describes {field.description!r}")
+        expect(field.description == WRONG_VERDICT, f"{field} describes {field.description!r}")
         desktop.type(str(WRONG_ROW * TABLE))
         desktop.key(*["Tab"] * (13 - WRONG_ROW))
-        reader.wait_focus("push button", "Vérifier")
+        reader.wait_focus("push button", CHECK_CAPTION)
         check_all_right()
-        expect_showing(reader, "push button", "Vérifier", False)
-        expect_showing(reader, "push button", "Recommencer", True)
+        expect_showing(reader, "push button", CHECK_CAPTION, False)
+        expect_showing(reader, "push button", RESTART_CAPTION, True)
 
         step("restart: back to the instruction, the rows out of reach")
         desktop.key("space")
         reader.wait_focus("text", INSTRUCTION)
-        expect_showing(reader, "push button", "Recommencer", False)
-        expect_showing(reader, "push button", "Tirage au sort", True)
+        expect_showing(reader, "push button", RESTART_CAPTION, False)
+        expect_showing(reader, "push button", DRAW_CAPTION, True)
         for row in range(1, 13):
             expect_showing(reader, "text", field_name(row), False)
 
@@ -321,7 +316,7 @@ def drill(program):
 
         step("an empty answer in the first check: the error box is an alert, the score is silent")
         desktop.key(*["Tab"] * 12)
-        reader.wait_focus("push button", "Vérifier")
+        reader.wait_focus("push button", CHECK_CAPTION)
         reader.heard.clear()
         desktop.key("space")
 
@@ -347,7 +342,7 @@ def drill(program):
             children = (accessible.get_child_at_index(i)
                         for i in range(accessible.get_child_count()))
             stack += [child for child in children if child is not None]
-        expect("'' n'est pas une valeur entière correcte." in texts,
+        expect(conversion_report("") in texts,
                f"the error box reads {texts}")
         expect(ok_button is not None, "the error box has no button")
         empty = [item for item in reader.heard if item == ("notification", "")]
@@ -357,23 +352,11 @@ def drill(program):
 
         step("second drill answered and checked: done again")
         desktop.focus(main_window)
-        reader.wait_focus("push button", "Vérifier")
+        reader.wait_focus("push button", CHECK_CAPTION)
         desktop.key(*["shift+Tab"] * 12)
         type_answers()
         check_all_right()
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    # Ended from outside, still end every process started here on the way out.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAILED: terminated"))
-    try:
-        drill(sys.argv[1])
-    except Failure as failure:
-        sys.exit(f"FAILED: {failure}")
-    print("PASSED")
-
-
 if __name__ == "__main__":
-    main()
+    sys.exit(run_script(drill, sys.argv, __doc__, 1, Failure))

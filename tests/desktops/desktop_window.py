@@ -13,34 +13,21 @@ PROGRAM prints a line for each control that takes the focus (focus_reporting_tab
 """
 
 import collections
-import os
 import queue
-import re
 import subprocess
 import sys
 import tempfile
 import threading
 
-# Code shared with the other tests of the real window, imported without writing caches there.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-import window_managers  # noqa: E402
-from script import run_reporting  # noqa: E402
-from xvfb import WAIT_SECONDS, Failure, XServer, colour_counts, wait_for  # noqa: E402
+from tabrelles_test import window_managers
+from tabrelles_test.real_window import Grab
+from tabrelles_test.script import run_reporting
+from tabrelles_test.window import (BUTTON1, CONTENT_SIZE, CREAM, DESIGN_SIZE, DOOR, DRAW_CAPTION,
+                                   EDIT1, QUIT, QUIT_CAPTION, TITLE, WHITE)
+from tabrelles_test.xvfb import WAIT_SECONDS, Failure, XServer, wait_for
 
-WINDOW_TITLE = "Entraînements aux Tabrelles"
-DESIGN_SIZE = (451, 778)
-# The room the controls cover in the client area.
-CONTENT_SIZE = (433, 737)
-CREAM = (255, 251, 240)
-WHITE = (255, 255, 255)
-# The open door of the quit button's glyph.
-DOOR = (0x1E, 0x2A, 0x44)
-
-# Rectangles (left, top, width, height) in the client area while the table number is asked.
-EDIT1 = (384, 40, 49, 30)
-BUTTON1 = (72, 72, 177, 41)
-QUIT = (336, 696, 97, 41)
+# How the program's report names the table-number field, which has no caption: by its class.
+TABLE_FIELD = "TEdit"
 # Nothing is drawn there at start but the background; a scroll bar would be.
 SCROLL_BAR_STRIP = 12
 
@@ -127,10 +114,9 @@ class Desktop(XServer):
             ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
              "+repage", "-depth", "8", "ppm:-"],
             env=self.env, capture_output=True, timeout=WAIT_SECONDS)
-        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", done.stdout)
-        if done.returncode != 0 or not header:
+        if done.returncode != 0:
             raise Failure(f"screen grab failed: {done.stderr.decode().strip()}")
-        return Grab(int(header[1]), done.stdout[header.end():])
+        return Grab(done.stdout)
 
     def next_report(self, what):
         """The next focus report, as (name, whole rectangle, shown rectangle)."""
@@ -143,6 +129,15 @@ class Desktop(XServer):
         return (" ".join(words[10:]), tuple(int(n) for n in words[1:5]),
                 tuple(int(n) for n in words[6:10]))
 
+    def tab_to(self, name):
+        """Presses Tab in the window and returns once the program reports the focus on the control
+        called `name`, having handled every event before the key. Reports of the window getting
+        the focus back may come first."""
+        self.focus(self.window)
+        self.xdotool("key", "Tab")
+        while self.next_report(f"Tab to {name}")[0] != name:
+            pass
+
     def expect_exit_code_zero(self):
         try:
             code = self.app.wait(WAIT_SECONDS)
@@ -150,15 +145,6 @@ class Desktop(XServer):
             raise Failure("the program did not end") from None
         if code != 0:
             raise Failure(f"the program ended with exit code {code}")
-
-
-class Grab:
-    def __init__(self, width, pixels):
-        self.width = width
-        self.pixels = pixels
-
-    def colours(self, rect):
-        return colour_counts(self.pixels, self.width, rect)
 
 
 def expected_outer(extents, screen):
@@ -176,8 +162,8 @@ def outer_rect(extents, client):
 
 
 def fits_as_designed(desktop):
-    """Size, centring, no scroll bar, a resize left alone, and the close box ending the
-    program with code 0."""
+    """Size, centring, no scroll bar, a resize, maximising and restoring left alone, and the
+    close box ending the program with code 0."""
     seen = {}
 
     def placed_as_designed():
@@ -221,13 +207,45 @@ def fits_as_designed(desktop):
     desktop.next_report("the window opened")
     desktop.xdotool("windowsize", desktop.window, "300", "400")
     wait_for("the child's resize", lambda: desktop.geometry()[1][2:] == (300, 400))
-    desktop.xdotool("key", "Tab")
-    desktop.next_report("Tab")
+    desktop.tab_to(DRAW_CAPTION)
     size = desktop.geometry()[1][2:]
     if size != (300, 400):
         raise Failure(f"the client area went back to {size} after the child's resize")
-    window_managers.close_politely(desktop.env, WINDOW_TITLE, WAIT_SECONDS)
+    maximised_and_restored(desktop)
+    window_managers.close_politely(desktop.env, TITLE, WAIT_SECONDS)
     desktop.expect_exit_code_zero()
+
+
+def maximised_and_restored(desktop):
+    """Maximising fills the work area and restoring brings back the window as the child left it,
+    with nothing placed by the program in between, though the frame may change meanwhile."""
+    before = desktop.geometry()
+    window_managers.set_maximised(desktop.env, desktop.window, True, WAIT_SECONDS)
+    seen = {}
+
+    def maximised():
+        seen["geometry"] = desktop.geometry()
+        seen["state"] = window_managers.maximised(desktop.env, desktop.window, WAIT_SECONDS)
+        seen["work area"] = window_managers.work_area(desktop.env, WAIT_SECONDS)
+        return (seen["state"] and seen["geometry"] and seen["work area"]
+                and outer_rect(*seen["geometry"]) == seen["work area"])
+
+    wait_for("the window maximised", maximised, lambda: f": {seen}")
+    # Where the maximised frame differs, Qt may tell the program so only at the next exposure
+    # of the window, as when another window has passed over it.
+    desktop.pass_a_window_over()
+    desktop.tab_to(QUIT_CAPTION)
+    if not maximised():
+        raise Failure(f"the maximised window did not stay so: {seen}")
+
+    window_managers.set_maximised(desktop.env, desktop.window, False, WAIT_SECONDS)
+    wait_for("the window restored",
+             lambda: not window_managers.maximised(desktop.env, desktop.window, WAIT_SECONDS)
+             and desktop.geometry() == before,
+             lambda: f": {desktop.geometry()}, expected {before}")
+    desktop.tab_to(TABLE_FIELD)
+    if desktop.geometry() != before:
+        raise Failure(f"the restored window went to {desktop.geometry()}, expected {before}")
 
 
 def shrunk_into_the_screen(desktop):
@@ -250,7 +268,7 @@ def shrunk_into_the_screen(desktop):
     # The window manager hands the new window the focus, which Qt gives to Edit1.
     name, _, _ = desktop.next_report("the window opened")
     tabs = 0
-    while name != "Quitter":
+    while name != QUIT_CAPTION:
         tabs += 1
         if tabs > 4:
             raise Failure("Tab never reached « Quitter »")

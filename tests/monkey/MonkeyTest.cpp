@@ -13,12 +13,15 @@
 #include "ErrorReport.h"
 #include "TextToInteger.h"
 #include "Unit1.h"
+#include "WindowDesign.h"
+#include "WindowDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QTest>
 #include <QTextBoundaryFinder>
@@ -32,7 +35,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <set>
 #include <vector>
 
 namespace {
@@ -80,41 +82,12 @@ private:
     TEngine engine_;
 };
 
-const QString Instruction =
-    QStringLiteral("Donne ici le chiffre du Livret que tu désires entraîner");
-const QString RangeMessage = QStringLiteral("Tu dois donner un nombre entre 1 et 24");
-const QString RightVerdict = QStringLiteral("Réponse juste");
-const QString WrongVerdict = QStringLiteral("Réponse fausse");
-
-QString Prompt(std::int32_t table)
-{
-    return QStringLiteral("Donne les réponses aux questions sur le livret de %1").arg(table);
-}
-
-QString Question(std::int32_t multiplier, std::int32_t table)
-{
-    return QStringLiteral("%1 x %2").arg(multiplier).arg(table);
-}
-
-QString Score(std::int32_t correct)
-{
-    return QStringLiteral("Tu as donné %1 réponse justes !").arg(correct);
-}
-
-QString TimeLine(std::int64_t seconds)
-{
-    return QStringLiteral("Tu as mis %1 secondes pour faire tout juste!").arg(seconds);
-}
-
-QString AttemptsLine(std::int32_t attempts)
-{
-    return QStringLiteral("Et il t'a fallu %1 essais!").arg(attempts);
-}
+using EStage = TWindowDriver::EStage;
 
 // What the error box says about a text that is not an integer.
 QString ConversionReport(const QString& text)
 {
-    return "'" + text + QStringLiteral("' n'est pas une valeur entière correcte.");
+    return ConversionMessage(text) + '.';
 }
 
 std::optional<std::int32_t> Readable(const QString& text)
@@ -179,23 +152,6 @@ struct TSnapshot {
     TDrillState Drill;
 };
 
-enum class EStage { Input, Drill, Checked, Done };
-
-const char* StageName(EStage stage)
-{
-    switch (stage) {
-    case EStage::Input:
-        return "Input";
-    case EStage::Drill:
-        return "Drill";
-    case EStage::Checked:
-        return "Drill after a check";
-    case EStage::Done:
-        return "Done";
-    }
-    return "?";
-}
-
 // Answers every modal box as the child would, by its OK button or by Enter, and keeps what
 // each one showed. Armed around each event only.
 class TMonkeyBoxes {
@@ -255,8 +211,8 @@ public:
         : seed_(seed)
         , engine_(seed)
         , answerer_(engine_)
-        , form_(TDrill([this] { return now_; }, std::make_unique<TSeededRandom>(seed ^ 0x5eed)),
-                ShowErrorReport)
+        , driver_(ShowErrorReport, std::make_unique<TSeededRandom>(seed ^ 0x5eed))
+        , form_(driver_.Form())
     {
         const TForm1& f = form_;
         for (QWidget* control : Controls(form_)) {
@@ -266,7 +222,6 @@ public:
             QObject::connect(button, &QPushButton::clicked, button,
                              [this, button] { ++clicks_[button]; });
         }
-        BuildStages();
     }
 
     // Starts the window as the program does; false if it never became the active window.
@@ -296,31 +251,6 @@ public:
     }
 
 private:
-    void BuildStages()
-    {
-        const TForm1& f = form_;
-        const std::set<QWidget*> always{f.Label1, f.Label12, f.BitBtn1};
-        std::set<QWidget*> input = always;
-        input.insert({f.Edit1, f.Button1});
-        std::set<QWidget*> rejected = input;
-        rejected.insert(f.Label24);
-        std::set<QWidget*> drill = always;
-        drill.insert(f.QuestionLabels.begin(), f.QuestionLabels.end());
-        drill.insert(f.AnswerFields.begin(), f.AnswerFields.end());
-        std::set<QWidget*> done = drill;
-        drill.insert(f.Button2);
-        // A first check stopped by an unreadable answer shows verdicts but no score yet.
-        std::set<QWidget*> stoppedFirst = drill;
-        stoppedFirst.insert(f.VerdictLabels.begin(), f.VerdictLabels.end());
-        std::set<QWidget*> checked = stoppedFirst;
-        checked.insert(f.Label23);
-        done.insert(f.VerdictLabels.begin(), f.VerdictLabels.end());
-        done.insert({f.Label23, f.Label24, f.Label25, f.Button3});
-        stages_ = {{EStage::Input, input},     {EStage::Input, rejected},
-                   {EStage::Drill, drill},     {EStage::Checked, stoppedFirst},
-                   {EStage::Checked, checked}, {EStage::Done, done}};
-    }
-
     bool Activate()
     {
         form_.activateWindow();
@@ -378,8 +308,8 @@ private:
 
     void Step()
     {
-        now_ += Chance(0.05) ? Uniform<std::int64_t>(0, 1'000'000'000'000)
-                             : Uniform<std::int64_t>(0, 3 * MicrosPerSecond);
+        driver_.Advance(Chance(0.05) ? Uniform<std::int64_t>(0, 1'000'000'000'000)
+                                     : Uniform<std::int64_t>(0, 3 * MicrosPerSecond));
         before_ = Snapshot();
         clicks_.clear();
         clickedControl_ = nullptr;
@@ -703,34 +633,6 @@ private:
 
     // --- checks ---------------------------------------------------------------------------
 
-    std::vector<EStage> Stages() const
-    {
-        std::set<QWidget*> shown;
-        for (const TControl& control : controls_) {
-            if (control.Widget->isVisibleTo(&form_)) {
-                shown.insert(control.Widget);
-            }
-        }
-        std::vector<EStage> matches;
-        for (const auto& [stage, visible] : stages_) {
-            if (visible == shown) {
-                matches.push_back(stage);
-            }
-        }
-        return matches;
-    }
-
-    QString ShownControls() const
-    {
-        QStringList names;
-        for (const TControl& control : controls_) {
-            if (control.Widget->isVisibleTo(&form_)) {
-                names += control.Name;
-            }
-        }
-        return names.join(' ');
-    }
-
     void ExpectLabel(const QLabel* label, const QString& text, const QColor& colour)
     {
         Expect(label->text() == text && TextColour(label) == colour,
@@ -759,26 +661,25 @@ private:
     // What must hold after any event whatever it was.
     void CheckWindow()
     {
-        const std::vector<EStage> stages = Stages();
-        Expect(stages.size() == 1, QStringLiteral("the visible controls match %1 stages: %2")
-                                       .arg(stages.size())
-                                       .arg(ShownControls()));
-        if (stages.size() != 1) {
+        const EStage stage = driver_.Stage();
+        Expect(stage != EStage::None, QStringLiteral("the visible controls match no stage: %1")
+                                          .arg(driver_.ShownNames().join(' ')));
+        if (stage == EStage::None) {
             return;
         }
-        const EStage stage = stages.front();
-        ++statistics_[QStringLiteral("in-%1").arg(StageName(stage)).replace(' ', '-')];
+        ++statistics_[QStringLiteral("in-%1").arg(
+            QMetaEnum::fromType<EStage>().valueToKey(static_cast<int>(stage)))];
         const TDrillState& drill = form_.DrillState();
         Expect(drill.Attempts == checksSinceDraw_,
                QStringLiteral("Attempts is %1 after %2 checks since the draw")
                    .arg(drill.Attempts)
                    .arg(checksSinceDraw_));
 
-        if (stage == EStage::Input) {
+        if (stage == EStage::Choosing || stage == EStage::Rejected) {
             Expect(form_.Label12->text() == Instruction,
                    QStringLiteral("Label12 shows %1 while choosing a table")
                        .arg(Shown(form_.Label12->text())));
-            if (form_.Label24->isVisibleTo(&form_)) {
+            if (stage == EStage::Rejected) {
                 ExpectLabel(form_.Label24, RangeMessage, clRed);
             }
             return;
@@ -800,7 +701,7 @@ private:
                        .arg(Shown(form_.QuestionLabels[row]->text())));
         }
 
-        if (stage == EStage::Drill) {
+        if (stage == EStage::Answering) {
             Expect(!lastCheckStop_, QStringLiteral("the verdicts are hidden after a check"));
             return;
         }
@@ -822,7 +723,7 @@ private:
             ExpectLabel(form_.Label23, Score(drill.Correct), clBlue);
         }
 
-        if (stage == EStage::Checked) {
+        if (stage == EStage::Stopped || stage == EStage::Checked) {
             Expect(judged < RowCount || drill.Correct < 12,
                    QStringLiteral("all twelve are right but the drill is not done"));
             return;
@@ -968,9 +869,10 @@ private:
     {
         const QString text = before_.Looks[IndexOf(form_.Edit1)].Text;
         const TDrillState& drill = form_.DrillState();
-        Expect(
-            drill.StartMicros == now_,
-            QStringLiteral("the draw took the time %1, not %2").arg(drill.StartMicros).arg(now_));
+        Expect(drill.StartMicros == driver_.Now(),
+               QStringLiteral("the draw took the time %1, not %2")
+                   .arg(drill.StartMicros)
+                   .arg(driver_.Now()));
         const std::optional<std::int32_t> table = Readable(text);
         if (!table) {
             ++statistics_[QStringLiteral("draw-unreadable")];
@@ -1048,9 +950,9 @@ private:
         ExpectBoxes({});
         if (drill.Correct == 12) {
             ++statistics_[QStringLiteral("check-complete")];
-            Expect(drill.ElapsedMicros == now_ - drill.StartMicros,
+            Expect(drill.ElapsedMicros == driver_.Now() - drill.StartMicros,
                    QStringLiteral("the drill took %1 µs by the clock, not %2")
-                       .arg(now_ - drill.StartMicros)
+                       .arg(driver_.Now() - drill.StartMicros)
                        .arg(drill.ElapsedMicros));
             ExpectFocus(form_.Button3);
         } else {
@@ -1067,11 +969,10 @@ private:
 
     const std::uint64_t seed_;
     TEngine engine_;
-    std::int64_t now_ = 0;
     TMonkeyBoxes answerer_;
-    TForm1 form_;
+    TWindowDriver driver_;
+    TForm1& form_;
     std::vector<TControl> controls_;
-    std::vector<std::pair<EStage, std::set<QWidget*>>> stages_;
 
     std::uint64_t event_ = 0;
     std::deque<QString> log_;

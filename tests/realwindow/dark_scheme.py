@@ -13,15 +13,12 @@ import os
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from drive_window import (BUTTON1, EDIT1, ROWS, SCORE, Failure, RealWindow,  # noqa: E402
-                          answer_field, question, verdict)
-from script import run_script  # noqa: E402
+from tabrelles_test.real_window import RealWindow
+from tabrelles_test.script import run_script
+from tabrelles_test.window import (BUTTON1, EDIT1, HEADING, INSTRUCTION_LINE, ROWS, SCORE,
+                                   answer_field, question, verdict)
+from tabrelles_test.xvfb import Failure
 
-HEADING = (96, 8, 243, 22)
-INSTRUCTION = (16, 48, 357, 18)
 # WCAG 2 level AA: 4.5:1, or 3:1 for large text (the 19 px bold labels and fields).
 BODY = 4.5
 LARGE = 3.0
@@ -84,7 +81,7 @@ def run(program):
             if luminance(button) > 0.1:
                 raise Failure(f"the dark scheme is not in force: a button is #{bytes(button).hex()}")
             expect_readable(window, "a readable heading and instruction",
-                            {"heading": (HEADING, LARGE), "instruction": (INSTRUCTION, BODY)})
+                            {"heading": (HEADING, LARGE), "instruction": (INSTRUCTION_LINE, BODY)})
 
             # Read away from the focus, whose caret inverts what lies under it.
             window.type(str(table))
@@ -97,7 +94,7 @@ def run(program):
                 window.key("Tab")
             window.key("space")
 
-            areas = {"score": (SCORE, LARGE), "instruction": (INSTRUCTION, BODY)}
+            areas = {"score": (SCORE, LARGE), "instruction": (INSTRUCTION_LINE, BODY)}
             for row in ROWS:
                 areas[f"question {row}"] = (question(row), LARGE)
                 areas[f"answer {row}"] = (inside(answer_field(row)), LARGE)

@@ -3,72 +3,23 @@
 """Drives the real window on a private X server with real mouse and keyboard input.
 
 The program under test draws the multipliers 1 to 12 in row order, so row r asks r x table.
-What the window shows is read back from screen grabs: a control is judged by the pixels of its
-rectangle, and a label's text colour is the second most frequent colour there, after the cream
-background (anti-aliased edges blend, the glyphs' cores do not).
 
 Usage: drive_window.py mouse|keyboard|error-box|held-keys|long-paste PROGRAM
        drive_window.py screenshot PROGRAM OUTPUT.png
 """
 
 import collections
-import os
-import re
 import subprocess
 import sys
 import tempfile
 import time
 
-# Code shared with the other tests of the real window, imported without writing caches there.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script import run_reporting  # noqa: E402
-from xvfb import (WAIT_SECONDS, Failure, XServer, colour_counts, end_process,  # noqa: E402
-                  wait_for)
-
-CREAM = (255, 251, 240)
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
-GREEN = (0, 128, 0)
-RED = (255, 0, 0)
-BLUE = (0, 0, 255)
-
-WINDOW_TITLE = "Entraînements aux Tabrelles"
-APPLICATION_TITLE = "tabrelles"
-WINDOW_SIZE = (451, 778)
-SCREEN_SIZE = (1280, 1024)
-
-# Rectangles (left, top, width, height) in the window's client area.
-EDIT1 = (384, 40, 49, 30)
-BUTTON1 = (72, 72, 177, 41)
-# The part of "Vérifier" that the time line does not cover when it shows.
-BUTTON2_TOP = (64, 608, 177, 7)
-BUTTON3 = (64, 696, 177, 41)
-QUIT = (336, 696, 97, 41)
-SCORE = (12, 80, 421, 27)
-TIME_LINE = (12, 615, 421, 27)
-# The part of the time line that "Vérifier" does not cover, where its text starts.
-TIME_LINE_START = (12, 615, 52, 27)
-ATTEMPTS_LINE = (12, 656, 421, 27)
-ROWS = range(1, 13)
-
-
-def question(row):
-    return (12, 128 + 40 * (row - 1), 75, 27)
-
-
-def answer_field(row):
-    return (104, 123 + 40 * (row - 1), 49, 30)
-
-
-def verdict(row):
-    return (164, 128 + 40 * (row - 1), 221, 27)
-
-
-# What a rectangle may show, besides a text colour.
-BLANK = "nothing but the background"
-FIELD = "a text field"
-DRAWN = "something drawn"
+from tabrelles_test.real_window import BLANK, DRAWN, FIELD, SCREEN_SIZE, RealWindow
+from tabrelles_test.script import run_reporting
+from tabrelles_test.window import (APPLICATION, ATTEMPTS_LINE, BLACK, BLUE, BUTTON1, BUTTON2_TOP,
+                                   BUTTON3, EDIT1, GREEN, QUIT, RED, ROWS, SCORE, TIME_LINE,
+                                   TIME_LINE_START, answer_field, question, verdict)
+from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
 # Longer than the X server's delay before it repeats a held key (660 ms), for a dozen repeats.
 HOLD_SECONDS = 1.2
@@ -102,159 +53,6 @@ def done_stage():
 
 def verdicts(table, answers):
     return [GREEN if answers[row - 1] == str(row * table) else RED for row in ROWS]
-
-
-class Grab:
-    """One screen grab of the window's client area."""
-
-    def __init__(self, ppm):
-        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
-        if not header:
-            raise Failure(f"unexpected screen grab header {ppm[:20]!r}")
-        self.width = int(header[1])
-        self.pixels = ppm[header.end():]
-        if len(self.pixels) != 3 * self.width * int(header[2]):
-            raise Failure("truncated screen grab")
-
-    def colours(self, rect):
-        return colour_counts(self.pixels, self.width, rect)
-
-    def shows(self, rect, what):
-        """None when `rect` shows `what`, else what it shows instead."""
-        counts = self.colours(rect)
-        area = rect[2] * rect[3]
-        ranked = counts.most_common(2)
-        if what == BLANK:
-            ok = counts[CREAM] == area
-        elif what == FIELD:
-            ok = counts[WHITE] > area // 2
-        elif what == DRAWN:
-            ok = counts[CREAM] < area
-        else:
-            ok = len(ranked) == 2 and ranked[0][0] == CREAM and ranked[1][0] == what
-        return None if ok else f"most frequent colours {ranked}"
-
-
-class RealWindow(XServer):
-    """The program's window on a private Xvfb; both processes end when the block is left."""
-
-    def __init__(self, program, environment=None):
-        """`environment`: variables set for the program on top of the test's own."""
-        super().__init__(f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24")
-        self.program = program
-        self.environment = environment or {}
-        self.app = None
-        self.window = None
-        self.origin = None
-
-    def _start(self):
-        super()._start()
-        self.env.update({"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": "disabled:"})
-        self.env.update(self.environment)
-        self.app = subprocess.Popen([self.program], env=self.env)
-
-        self.window = wait_for("the window to map", self._main_window)
-        title = self.xdotool("getwindowname", self.window)
-        if title != WINDOW_TITLE:
-            raise Failure(f"window title {title!r}, expected {WINDOW_TITLE!r}")
-        geometry = dict(line.split("=") for line in
-                        self.xdotool("getwindowgeometry", "--shell", self.window).splitlines())
-        size = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
-        if size != WINDOW_SIZE:
-            raise Failure(f"window size {size}, expected {WINDOW_SIZE}")
-        self.origin = (int(geometry["X"]), int(geometry["Y"]))
-        centre = tuple((screen - window) // 2 for screen, window in zip(SCREEN_SIZE, WINDOW_SIZE))
-        if self.origin != centre:
-            raise Failure(f"window at {self.origin}, expected centred at {centre}")
-        self.focus(self.window)
-
-    def _stop(self):
-        if self.app is not None:
-            end_process(self.app.pid)
-        super()._stop()
-
-    def _program_windows(self):
-        return self.visible_windows("--pid", str(self.app.pid))
-
-    def _main_window(self):
-        if self.app.poll() is not None:
-            raise Failure(f"the program ended with exit code {self.app.returncode} at start")
-        windows = self._program_windows()
-        return windows[0] if len(windows) == 1 else None
-
-    def _import(self, *output):
-        """Grabs the window's client area with ImageMagick's import; returns its standard output."""
-        left, top = self.origin
-        width, height = WINDOW_SIZE
-        done = subprocess.run(
-            ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
-             "+repage", "-depth", "8", *output],
-            env=self.env, capture_output=True, timeout=WAIT_SECONDS)
-        if done.returncode != 0:
-            raise Failure(f"screen grab failed: {done.stderr.decode().strip()}")
-        return done.stdout
-
-    def grab(self):
-        return Grab(self._import("ppm:-"))
-
-    def save_png(self, output):
-        """Saves the client area as a PNG file that is the same for the same pixels."""
-        self._import("-strip", "-define", "png:exclude-chunks=date,time", output)
-
-    def expect(self, what, expected):
-        """Waits until every rectangle of `expected` shows what it maps to."""
-        def mismatches(grab):
-            found = {}
-            for rect, shown in expected.items():
-                problem = grab.shows(rect, shown)
-                if problem:
-                    found[rect] = f"expected {shown}, {problem}"
-            return found
-
-        self.expect_grab(what, mismatches)
-
-    def expect_grab(self, what, mismatches):
-        """Waits until `mismatches` finds nothing in a grab: a dict {place: what is wrong}."""
-        last = {}
-
-        def probe():
-            if self.app.poll() is not None:
-                raise Failure(f"the program ended with exit code {self.app.returncode}")
-            last.clear()
-            last.update(mismatches(self.grab()))
-            return not last
-
-        try:
-            wait_for(what, probe)
-        except Failure as failure:
-            details = "".join(f"\n  {place}: {text}" for place, text in last.items())
-            raise Failure(f"{failure}{details}") from None
-
-    def click(self, rect):
-        left, top, width, height = rect
-        x = self.origin[0] + left + width // 2
-        y = self.origin[1] + top + height // 2
-        self.click_at(x, y)
-
-    def park_pointer(self):
-        """Moves the pointer off the window, so no control shows as hovered."""
-        self.xdotool("mousemove", "0", "0")
-
-    def wait_exit(self):
-        try:
-            return self.app.wait(WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end") from None
-
-    def expect_exit_code_zero(self):
-        code = self.wait_exit()
-        if code != 0:
-            raise Failure(f"the program ended with exit code {code}")
-
-    def other_window(self):
-        """The one visible window of the program besides the main one, once there is one."""
-        others = [w for w in self._program_windows() if w != self.window]
-        return others[0] if len(others) == 1 else None
 
 
 def fill_with_mouse(window, answers):
@@ -344,8 +142,8 @@ def with_error_box(program):
 
         box = wait_for("the error box", window.other_window)
         title = window.xdotool("getwindowname", box)
-        if title != APPLICATION_TITLE:
-            raise Failure(f"error box titled {title!r}, expected {APPLICATION_TITLE!r}")
+        if title != APPLICATION:
+            raise Failure(f"error box titled {title!r}, expected {APPLICATION!r}")
         window.focus(box)
         window.key("Return")
         wait_for("the error box to close", lambda: not window.other_window())

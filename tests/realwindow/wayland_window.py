@@ -2,30 +2,26 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The program on a Wayland compositor with no X server beside it.
 
-It runs on a private headless weston with QT_QPA_PLATFORM=wayland and no DISPLAY. What it tells
-the compositor (WAYLAND_DEBUG) must show its window: title, application id (which names the
-desktop entry, and so the icon), outer size, and a painted buffer. The platform plugin that
-made this possible must come from a package that the Debian package recommends, since Debian's
-Qt does not pull it in.
+It runs on a private headless weston with QT_QPA_PLATFORM=wayland and no DISPLAY, copied under
+another file name. What it tells the compositor (WAYLAND_DEBUG) must show its window: title,
+application id (which names the desktop entry, and so the icon, whatever the executable is
+called), outer size, and a painted buffer. The platform plugin that made this possible must
+come from a package that the Debian package recommends, since Debian's Qt does not pull it in.
 
 Usage: wayland_window.py PROGRAM CPACK_CONFIG
 """
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script import run_script  # noqa: E402
-from wayland import headless_weston  # noqa: E402
-from xvfb import WAIT_SECONDS, Failure, wait_for  # noqa: E402
-
-WINDOW_TITLE = "Entraînements aux Tabrelles"
-APP_ID = "tabrelles"
-WINDOW_SIZE = (451, 778)
+from tabrelles_test.script import run_script
+from tabrelles_test.wayland import headless_weston
+from tabrelles_test.window import APPLICATION, DESIGN_SIZE, TITLE
+from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
 
 def shown_window(protocol):
@@ -67,13 +63,14 @@ def recommended(cpack_config):
 
 def run(program, cpack_config):
     with headless_weston(WAIT_SECONDS, Failure) as compositor, \
-            tempfile.TemporaryFile() as protocol_file:
+            tempfile.TemporaryFile() as protocol_file, tempfile.TemporaryDirectory() as copy_dir:
+        renamed = shutil.copy(program, os.path.join(copy_dir, "drill"))
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "WAYLAND_")) and k not in ("DISPLAY", "XAUTHORITY")}
         env.update(compositor)
         env.update({"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "1",
                     "DBUS_SESSION_BUS_ADDRESS": "disabled:"})
-        app = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+        app = subprocess.Popen([renamed], env=env, stdout=subprocess.DEVNULL,
                                stderr=protocol_file)
         try:
             def painted_at_size():
@@ -81,10 +78,10 @@ def run(program, cpack_config):
                     raise Failure(f"the program ended with exit code {app.returncode} at start")
                 protocol = os.pread(protocol_file.fileno(), 1 << 24, 0).decode(errors="replace")
                 window = shown_window(protocol)
-                return window if window and window["size"] == WINDOW_SIZE else None
+                return window if window and window["size"] == DESIGN_SIZE else None
 
             window = wait_for("the window at its size", painted_at_size)
-            expected = {"title": WINDOW_TITLE, "app id": APP_ID, "size": WINDOW_SIZE}
+            expected = {"title": TITLE, "app id": APPLICATION, "size": DESIGN_SIZE}
             if window != expected:
                 raise Failure(f"window {window}, expected {expected}")
 

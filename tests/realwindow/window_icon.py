@@ -9,30 +9,11 @@ that they need not enlarge the small one smoothly.
 Usage: window_icon.py PROGRAM
 """
 
-import os
-import subprocess
 import sys
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from drive_window import WAIT_SECONDS, Failure, RealWindow  # noqa: E402
-from xvfb import wait_for  # noqa: E402
-from script import run_script  # noqa: E402
-
-
-def offered_icons(window):
-    """{(width, height): [ARGB pixels, row by row]} from the window's _NET_WM_ICON."""
-    done = subprocess.run(["xprop", "-id", window.window, "-notype", "32c", "_NET_WM_ICON"],
-                          env=window.env, capture_output=True, text=True, timeout=WAIT_SECONDS)
-    _, _, values = done.stdout.partition("=")
-    numbers = [int(n) for n in values.split(",") if n.strip()]
-    icons = {}
-    while len(numbers) >= 2:
-        width, height = numbers[:2]
-        icons[(width, height)] = numbers[2:2 + width * height]
-        numbers = numbers[2 + width * height:]
-    return icons
+from tabrelles_test.real_window import RealWindow
+from tabrelles_test.script import run_script
+from tabrelles_test.xvfb import Failure, wait_for
 
 
 def doubled(pixels, size):
@@ -41,7 +22,7 @@ def doubled(pixels, size):
 
 def run(program):
     with RealWindow(program) as window:
-        icons = wait_for("the window's icons", lambda: offered_icons(window))
+        icons = wait_for("the window's icons", window.offered_icons)
         sizes = sorted(icons)
         if (32, 32) not in icons or (64, 64) not in icons:
             raise Failure(f"the window offers icons of {sizes}, expected 32 x 32 and 64 x 64")

@@ -146,6 +146,17 @@ class XServer:
                                capture_output=True, text=True, timeout=WAIT_SECONDS)
         return found.stdout.split()
 
+    def pass_a_window_over(self):
+        """Opens another window, on top of the others, and closes it again: what it covered is
+        exposed again."""
+        other = subprocess.Popen(["xmessage", "-name", "passing", "passing"], env=self.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_for("another window", lambda: self.visible_windows("--classname", "^passing$"))
+        finally:
+            other.kill()
+            other.wait(END_SECONDS)
+
     def focus(self, window):
         # No window manager hands out the keyboard focus; a window gets it only when told.
         self.xdotool("windowfocus", "--sync", window)

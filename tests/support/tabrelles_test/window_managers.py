@@ -3,7 +3,6 @@
 
 import os
 import re
-import shutil
 import subprocess
 import time
 
@@ -112,6 +111,20 @@ def client_rect(env, window, seconds):
                           timeout=seconds, check=True).stdout
     fields = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
     return tuple(int(re.search(rf"{field}:\s+(-?\d+)", info)[1]) for field in fields)
+
+
+def maximised(env, window, seconds):
+    """Whether the window manager holds `window` maximised both ways."""
+    state = subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=env,
+                           capture_output=True, text=True, timeout=seconds).stdout
+    return all(f"_NET_WM_STATE_MAXIMIZED_{axis}" in state for axis in ("VERT", "HORZ"))
+
+
+def set_maximised(env, window, maximise, seconds):
+    """Maximises or restores `window`, as the button on its title bar does."""
+    change = "add" if maximise else "remove"
+    subprocess.run(["wmctrl", "-i", "-r", window, "-b", f"{change},maximized_vert,maximized_horz"],
+                   env=env, check=True, capture_output=True, timeout=seconds)
 
 
 def close_politely(env, title, seconds):

@@ -8,7 +8,7 @@ Everything started here, including the helpers that D-Bus starts on demand, ends
 import subprocess
 import tempfile
 
-from xvfb import WAIT_SECONDS, Failure, XServer, end_process
+from .xvfb import WAIT_SECONDS, Failure, XServer, end_process
 
 
 class Desktop(XServer):

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Windows program and its installer into build-windows/dist/, and tests them under
+# Wine. The first run also builds Qt for Windows (see windows-qt.sh), which takes long.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/windows-qt.sh"
+
+ensure_packages "${windows_qt_packages[@]}" qt6-translations-l10n googletest imagemagick \
+    icoutils nsis zip wine wine64 xvfb xauth xdotool x11-utils python3 tesseract-ocr \
+    tesseract-ocr-fra
+build_windows_qt
+
+export TABRELLES_WINDOWS_QT="$windows_qt_prefix"
+cd "$repo_root"
+cmake --preset windows
+cmake --build --preset windows --parallel "$(nproc)"
+# No test session bus on the X server the tests start, as on Linux.
+DBUS_SESSION_BUS_ADDRESS=disabled: ctest --preset windows --parallel "$(nproc)"
+
+echo "Windows files:"
+ls -l "$repo_root/build-windows/dist"

@@ -1,0 +1,189 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The program's window on a private X server, and screen grabs of its client area.
+
+What the window shows is read back from screen grabs: a control is judged by the pixels of its
+rectangle, and a label's text colour is the second most frequent colour there, after the cream
+background (anti-aliased edges blend, the glyphs' cores do not).
+"""
+
+import re
+import subprocess
+
+from .window import CREAM, DESIGN_SIZE, TITLE, WHITE
+from .xvfb import WAIT_SECONDS, Failure, XServer, colour_counts, end_process, wait_for
+
+SCREEN_SIZE = (1280, 1024)
+WINE = "/usr/lib/wine/wine64"
+
+# What a rectangle may show, besides a text colour.
+BLANK = "nothing but the background"
+FIELD = "a text field"
+DRAWN = "something drawn"
+
+
+class Grab:
+    """One screen grab, as ImageMagick's import writes it in 8-bit PPM."""
+
+    def __init__(self, ppm):
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        if not header:
+            raise Failure(f"unexpected screen grab header {ppm[:20]!r}")
+        self.width = int(header[1])
+        self.pixels = ppm[header.end():]
+        if len(self.pixels) != 3 * self.width * int(header[2]):
+            raise Failure("truncated screen grab")
+
+    def colours(self, rect):
+        return colour_counts(self.pixels, self.width, rect)
+
+    def shows(self, rect, what):
+        """None when `rect` shows `what`, else what it shows instead."""
+        counts = self.colours(rect)
+        area = rect[2] * rect[3]
+        ranked = counts.most_common(2)
+        if what == BLANK:
+            ok = counts[CREAM] == area
+        elif what == FIELD:
+            ok = counts[WHITE] > area // 2
+        elif what == DRAWN:
+            ok = counts[CREAM] < area
+        else:
+            ok = len(ranked) == 2 and ranked[0][0] == CREAM and ranked[1][0] == what
+        return None if ok else f"most frequent colours {ranked}"
+
+
+class RealWindow(XServer):
+    """The program's window on a private Xvfb; both processes end when the block is left."""
+
+    def __init__(self, program, environment=None):
+        """`environment`: variables set for the program on top of the test's own."""
+        super().__init__(f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24")
+        self.program = program
+        self.environment = environment or {}
+        self.app = None
+        self.window = None
+        self.origin = None
+
+    def _start(self):
+        super()._start()
+        self.env.update({"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": "disabled:"})
+        self.env.update(self.environment)
+        # A Windows build runs under Wine, in the prefix that the test's WINEPREFIX names.
+        command = [WINE, self.program] if self.program.endswith(".exe") else [self.program]
+        self.app = subprocess.Popen(command, env=self.env)
+
+        self.window = wait_for("the window to map", self._main_window)
+        title = self.xdotool("getwindowname", self.window)
+        if title != TITLE:
+            raise Failure(f"window title {title!r}, expected {TITLE!r}")
+        geometry = dict(line.split("=") for line in
+                        self.xdotool("getwindowgeometry", "--shell", self.window).splitlines())
+        size = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+        if size != DESIGN_SIZE:
+            raise Failure(f"window size {size}, expected {DESIGN_SIZE}")
+        self.origin = (int(geometry["X"]), int(geometry["Y"]))
+        centre = tuple((screen - window) // 2 for screen, window in zip(SCREEN_SIZE, DESIGN_SIZE))
+        if self.origin != centre:
+            raise Failure(f"window at {self.origin}, expected centred at {centre}")
+        self.focus(self.window)
+
+    def _stop(self):
+        if self.app is not None:
+            end_process(self.app.pid)
+        super()._stop()
+
+    def _program_windows(self):
+        return self.visible_windows("--pid", str(self.app.pid))
+
+    def _main_window(self):
+        if self.app.poll() is not None:
+            raise Failure(f"the program ended with exit code {self.app.returncode} at start")
+        windows = self._program_windows()
+        return windows[0] if len(windows) == 1 else None
+
+    def _import(self, *output):
+        """Grabs the window's client area with ImageMagick's import; returns its standard output."""
+        left, top = self.origin
+        width, height = DESIGN_SIZE
+        done = subprocess.run(
+            ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+             "+repage", "-depth", "8", *output],
+            env=self.env, capture_output=True, timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise Failure(f"screen grab failed: {done.stderr.decode().strip()}")
+        return done.stdout
+
+    def grab(self):
+        return Grab(self._import("ppm:-"))
+
+    def save_png(self, output):
+        """Saves the client area as a PNG file that is the same for the same pixels."""
+        self._import("-strip", "-define", "png:exclude-chunks=date,time", output)
+
+    def expect(self, what, expected):
+        """Waits until every rectangle of `expected` shows what it maps to."""
+        def mismatches(grab):
+            found = {}
+            for rect, shown in expected.items():
+                problem = grab.shows(rect, shown)
+                if problem:
+                    found[rect] = f"expected {shown}, {problem}"
+            return found
+
+        self.expect_grab(what, mismatches)
+
+    def expect_grab(self, what, mismatches):
+        """Waits until `mismatches` finds nothing in a grab: a dict {place: what is wrong}."""
+        last = {}
+
+        def probe():
+            if self.app.poll() is not None:
+                raise Failure(f"the program ended with exit code {self.app.returncode}")
+            last.clear()
+            last.update(mismatches(self.grab()))
+            return not last
+
+        try:
+            wait_for(what, probe)
+        except Failure as failure:
+            details = "".join(f"\n  {place}: {text}" for place, text in last.items())
+            raise Failure(f"{failure}{details}") from None
+
+    def click(self, rect):
+        left, top, width, height = rect
+        x = self.origin[0] + left + width // 2
+        y = self.origin[1] + top + height // 2
+        self.click_at(x, y)
+
+    def park_pointer(self):
+        """Moves the pointer off the window, so no control shows as hovered."""
+        self.xdotool("mousemove", "0", "0")
+
+    def wait_exit(self):
+        try:
+            return self.app.wait(WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end") from None
+
+    def expect_exit_code_zero(self):
+        code = self.wait_exit()
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code}")
+
+    def offered_icons(self):
+        """{(width, height): [ARGB pixels, row by row]} from the window's _NET_WM_ICON."""
+        done = subprocess.run(["xprop", "-id", self.window, "-notype", "32c", "_NET_WM_ICON"],
+                              env=self.env, capture_output=True, text=True, timeout=WAIT_SECONDS)
+        _, _, values = done.stdout.partition("=")
+        numbers = [int(n) for n in values.split(",") if n.strip()]
+        icons = {}
+        while len(numbers) >= 2:
+            width, height = numbers[:2]
+            icons[(width, height)] = numbers[2:2 + width * height]
+            numbers = numbers[2 + width * height:]
+        return icons
+
+    def other_window(self):
+        """The one visible window of the program besides the main one, once there is one."""
+        others = [w for w in self._program_windows() if w != self.window]
+        return others[0] if len(others) == 1 else None
