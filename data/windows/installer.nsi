@@ -26,7 +26,9 @@ RequestExecutionLevel admin
 !define PUBLISHER "Les auteurs de Tabrelles"
 !define PROGRAM_EXE "tabrelles.exe"
 !define UNINSTALLER "uninstall.exe"
-!define NOTICES_FOLDER "licences-tierces"
+; Laid out as in the portable zip: the program's licence among those of what it links in.
+!define NOTICES_FOLDER "licences"
+!define PROGRAM_LICENSE "tabrelles-GPL-3.0.txt"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tabrelles"
 
@@ -92,6 +94,21 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© ${PUBLISHER}, licence GNU GPL 3 
 
 !insertmacro MUI_LANGUAGE "French"
 
+; Files of a running program can be neither replaced nor deleted: an install or uninstall that
+; went on would stop half-way. Silent, it gives up with ERROR_SHARING_VIOLATION.
+!macro WAIT_FOR_PROGRAM_CLOSED
+  ${Do}
+    FindWindow $0 "" "${PRODUCT}"
+    ${If} $0 == 0
+      ${Break}
+    ${EndIf}
+    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Les ${PRODUCT} sont ouverts. Fermez-les, puis cliquez sur Réessayer." /SD IDCANCEL IDRETRY`
+      SetErrorLevel 32
+      Quit
+    ${EndIf}
+  ${Loop}
+!macroend
+
 Function .onInit
   ; Reached on 32-bit Windows by a 32-bit stub only: Windows refuses to start the 64-bit one there,
   ; in its own words (« Cette application ne peut pas s'exécuter sur votre PC »).
@@ -108,6 +125,7 @@ Function .onInit
     SetErrorLevel 740
     Quit
   ${EndIf}
+  !insertmacro WAIT_FOR_PROGRAM_CLOSED
   SetRegView 64
   SetShellVarContext all
 FunctionEnd
@@ -125,8 +143,8 @@ Section "Programme" SecProgram
 
   SetOutPath "$INSTDIR"
   File "/oname=${PROGRAM_EXE}" "${EXE}"
-  File "/oname=LICENSE.txt" "${LICENSE}"
   SetOutPath "$INSTDIR\${NOTICES_FOLDER}"
+  File "/oname=${PROGRAM_LICENSE}" "${LICENSE}"
   !insertmacro INSTALL_NOTICES
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
@@ -154,6 +172,7 @@ Section "Programme" SecProgram
 SectionEnd
 
 Function un.onInit
+  !insertmacro WAIT_FOR_PROGRAM_CLOSED
   SetRegView 64
   SetShellVarContext all
 FunctionEnd
@@ -162,7 +181,7 @@ FunctionEnd
 ; of the user's own, which stay, and so does the folder then.
 Section "Uninstall"
   Delete "$INSTDIR\${PROGRAM_EXE}"
-  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\${NOTICES_FOLDER}\${PROGRAM_LICENSE}"
   !insertmacro UNINSTALL_NOTICES
   RMDir "$INSTDIR\${NOTICES_FOLDER}"
   Delete "$INSTDIR\${UNINSTALLER}"

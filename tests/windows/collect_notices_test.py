@@ -7,6 +7,7 @@ With TABRELLES_QT_SOURCE naming a qtbase source tree, also collects that tree's 
 """
 
 import contextlib
+import importlib.util
 import io
 import json
 import os
@@ -18,10 +19,18 @@ import unittest
 from unittest import mock
 
 DATA = pathlib.Path(__file__).resolve().parent.parent.parent / "data" / "windows"
-sys.path.insert(0, str(DATA))
 
-import collect_notices  # noqa: E402
-import notice_lines  # noqa: E402
+
+def load(name):
+    """A script of data/windows, loaded as a module."""
+    spec = importlib.util.spec_from_file_location(name, DATA / f"{name}.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+collect_notices = load("collect_notices")
+notice_lines = load("notice_lines")
 
 # Qt's files hold line breaks inside strings and keys given twice: both are kept here.
 ZLIB_JSON = """{

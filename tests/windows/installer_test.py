@@ -16,13 +16,13 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from tabrelles_test.script import run_reporting
+from tabrelles_test.window import TITLE
+from tabrelles_test.wine import Wine
+from tabrelles_test.xvfb import Failure, wait_for
 
-from script import run_reporting  # noqa: E402
-from wine import Wine  # noqa: E402
-from xvfb import Failure, wait_for  # noqa: E402
-
-PRODUCT = "Entraînements aux Tabrelles"
+# The Start menu and Windows' list of programs name the program as its window is titled.
+PRODUCT = TITLE
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tabrelles"
 DEFAULT_FOLDER = r"C:\Program Files\Tabrelles"
 SHORTCUT = rf"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\{PRODUCT}.lnk"
@@ -32,7 +32,10 @@ USER_FILE = USER_FOLDER + r"\mes notes.txt"
 USER_TEXT = "Les tables de 7 et de 8 à revoir.\n"
 PROGRAM = "tabrelles.exe"
 UNINSTALLER = "uninstall.exe"
-NOTICES = "licences-tierces"
+LICENCES = "licences"
+PROGRAM_LICENCE = LICENCES + r"\tabrelles-GPL-3.0.txt"
+# The command line of an NSIS uninstaller's working copy.
+UNINSTALLER_COPY = re.compile(r"\\~nsu[^\\]*\.tmp\\Un\.exe", re.IGNORECASE)
 # A program's first start under Wine, or an install, can take this long on a loaded machine.
 SLOW_SECONDS = 60
 # Inside the left-hand picture of the installer's welcome and finish pages, in its window.
@@ -63,7 +66,7 @@ class Checks:
 
 def installed_files(folder):
     """The files an install puts in `folder`, as Windows paths."""
-    return [folder + "\\" + name for name in (PROGRAM, "LICENSE.txt", UNINSTALLER)]
+    return [folder + "\\" + name for name in (PROGRAM, PROGRAM_LICENCE, UNINSTALLER)]
 
 
 def describe(changes):
@@ -152,13 +155,14 @@ def silent_uninstall(wine, checks, folder):
 def check_install(wine, checks, folder, version):
     for path in installed_files(folder):
         checks.expect(f"{path} is installed", wine.unix_path(path).is_file())
-    notices = wine.unix_path(folder + "\\" + NOTICES)
-    names = sorted(p.name for p in notices.iterdir()) if notices.is_dir() else []
-    checks.expect(f"the licence notices are installed in {folder}\\{NOTICES} ({len(names)} files)",
+    licences = wine.unix_path(folder + "\\" + LICENCES)
+    names = sorted(p.name for p in licences.iterdir()) if licences.is_dir() else []
+    checks.expect(f"Qt's notices are installed beside the program's licence in {folder}\\"
+                  f"{LICENCES} ({len(names)} files)",
                   "Qt.txt" in names and all(name.endswith(".txt") for name in names),
                   f"found {names}")
-    checks.expect("the program's licence is the GPL",
-                  "GNU GENERAL PUBLIC LICENSE" in (file_text(wine, folder + r"\LICENSE.txt") or ""))
+    checks.expect("the program's licence is the GPL", "GNU GENERAL PUBLIC LICENSE"
+                  in (file_text(wine, folder + "\\" + PROGRAM_LICENCE) or ""))
     checks.expect("the Start-menu shortcut is there, for all users",
                   wine.unix_path(SHORTCUT).is_file())
 
@@ -184,9 +188,8 @@ def check_install(wine, checks, folder, version):
                   f"found {values.get('DisplayVersion')!r}")
     checks.expect("the uninstall entry has a publisher", bool(values.get("Publisher")))
     # The size of what was installed, in KiB, each file rounded up at most.
-    root = wine.unix_path(folder)
-    ours = [wine.unix_path(path) for path in installed_files(folder)]
-    ours += [p for p in (root / NOTICES).iterdir()] if (root / NOTICES).is_dir() else []
+    ours = [wine.unix_path(folder + "\\" + name) for name in (PROGRAM, UNINSTALLER)]
+    ours += list(wine.unix_path(folder + "\\" + LICENCES).glob("*"))
     total = sum(p.stat().st_size for p in ours if p.is_file()) / 1024
     size = values.get("EstimatedSize")
     checks.expect(f"the uninstall entry's EstimatedSize, {size} KiB, is the installed files' "
@@ -203,14 +206,38 @@ def screenshot(wine, folder, name):
         print(f"  screenshot: {path}", flush=True)
 
 
-def check_program_starts(wine, checks, title, pictures):
+def installed_state(wine, folder):
+    """The files of an install with their sizes and times, its shortcut, its uninstall entry."""
+    root = wine.unix_path(folder)
+    files = {path: (path.stat().st_size, path.stat().st_mtime_ns) for path in root.rglob("*")}
+    return files, wine.unix_path(SHORTCUT).exists(), wine.registry_values(UNINSTALL_KEY)
+
+
+def check_refusals_while_running(wine, checks, setup, folder):
+    before = installed_state(wine, folder)
+    done = wine.run_command_line(f'"{setup}" /S')
+    checks.expect("while the program runs, a silent install gives up with exit code 32",
+                  done.returncode == 32, f"exit code {done.returncode}")
+    quiet = (wine.registry_values(UNINSTALL_KEY) or {}).get("QuietUninstallString", "")
+    wine.run_command_line(quiet)
+    # The uninstaller's exit code is its working copy's, which nobody waits for.
+    wait_for("the uninstaller's working copy to end",
+             lambda: not any(UNINSTALLER_COPY.search(line) for line in wine.programs()),
+             seconds=SLOW_SECONDS)
+    checks.expect("while the program runs, an install or uninstall leaves it as it was",
+                  installed_state(wine, folder) == before)
+
+
+def check_program_runs(wine, checks, setup, title, pictures):
+    """Starts the program from its shortcut, tries to install and uninstall while it runs, and
+    closes it."""
     started = time.monotonic()
     # start runs what the shortcut points to and returns at once.
     launcher = wine.start("start", SHORTCUT)
+    named = f"^{re.escape(title)}$"
     try:
         windows = wait_for(f"a window named {title!r}",
-                           lambda: wine.visible_windows("--name", f"^{re.escape(title)}$"),
-                           seconds=SLOW_SECONDS)
+                           lambda: wine.visible_windows("--name", named), seconds=SLOW_SECONDS)
     except Failure as failure:
         checks.expect(f"the shortcut starts the program, whose window is named {title!r}",
                       False, str(failure))
@@ -222,10 +249,10 @@ def check_program_starts(wine, checks, title, pictures):
                   f"({time.monotonic() - started:.1f} s)", True)
     wine.end(launcher)
     screenshot(wine, pictures, "programme")
+    check_refusals_while_running(wine, checks, setup, DEFAULT_FOLDER)
     wine.close_window(windows[0])
     try:
-        wait_for("the window to close",
-                 lambda: not wine.visible_windows("--name", f"^{re.escape(title)}$"))
+        wait_for("the window to close", lambda: not wine.visible_windows("--name", named))
         wine.wait_until_idle(30)
         checks.expect("the program ends when its window is closed", True)
     except Failure as failure:
@@ -336,7 +363,7 @@ def run(setup, title, version, pictures):
                     or (change[0] in ("key+", "value+") and uninstall_key_change(change)))
 
         print("The installed program", flush=True)
-        check_program_starts(wine, checks, title, pictures)
+        check_program_runs(wine, checks, setup_path, title, pictures)
 
         print("Silent uninstall", flush=True)
         silent_uninstall(wine, checks, DEFAULT_FOLDER)

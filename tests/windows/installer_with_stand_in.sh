@@ -50,7 +50,9 @@ if [ -z "$notices" ]; then
 fi
 
 setup=$out/tabrelles-$version-setup.exe
-"$repo_root/data/windows/build_installer.sh" "$out/tabrelles.exe" "$out/tabrelles.ico" "$notices" \
-    "$version" "$setup"
+makensis -V2 -INPUTCHARSET UTF8 "-DVERSION=$version" "-DEXE=$out/tabrelles.exe" \
+    "-DICON=$out/tabrelles.ico" "-DNOTICES=$notices" "-DOUTFILE=$setup" \
+    "$repo_root/data/windows/installer.nsi"
 echo "Built $setup ($(stat -c %s "$setup") bytes)"
-python3 "$repo_root/tests/windows/installer_test.py" --setup "$setup" --version "$version" "$@"
+PYTHONPATH="$repo_root/tests/support" PYTHONDONTWRITEBYTECODE=1 \
+    python3 "$repo_root/tests/windows/installer_test.py" --setup "$setup" --version "$version" "$@"

@@ -3,13 +3,9 @@
 """Tests of tests/support/wine.py: reading .reg text without Wine, then, in one private prefix,
 the helpers that the Windows tests build on."""
 
-import pathlib
-import sys
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
-
-import wine  # noqa: E402
+from tabrelles_test import wine
 
 KEY = r"HKLM\Software\Tabrelles Essai"
 

@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import time
 
-from xvfb import Failure, XServer, end_process
+from .xvfb import Failure, XServer, end_process
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
@@ -132,6 +132,22 @@ class Wine(XServer):
             subprocess.run([WINESERVER, "-w"], env=self.env, capture_output=True, timeout=seconds)
         except subprocess.TimeoutExpired:
             raise Failure(f"programs still running in the Wine prefix after {seconds} s") from None
+
+    def programs(self):
+        """The command lines of the Windows programs running in the prefix, Wine's own included
+        (explorer.exe, services.exe ...)."""
+        ours = f"WINEPREFIX={self.prefix}".encode()
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as environ:
+                    if ours not in environ.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                    found.append(cmdline.read().replace(b"\0", b" ").decode(errors="replace"))
+            except OSError:
+                continue
+        return found
 
     def end_programs(self):
         """Ends every program running in the prefix at once, as when a test gives up on one."""
