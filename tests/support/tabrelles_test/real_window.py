@@ -63,6 +63,7 @@ class RealWindow(XServer):
         self.app = None
         self.window = None
         self.origin = None
+        self.size = None
 
     def _start(self):
         super()._start()
@@ -76,16 +77,34 @@ class RealWindow(XServer):
         title = self.xdotool("getwindowname", self.window)
         if title != TITLE:
             raise Failure(f"window title {title!r}, expected {TITLE!r}")
+        if self.program.endswith(".exe"):
+            # Windows' frame is the program's own, and no one draws it on this server: the client
+            # area is the design size less the caption above it, once the program has learnt
+            # the frame.
+            wait_for("the window placed inside Windows' frame",
+                     lambda: self._read_geometry()[1] < DESIGN_SIZE[1],
+                     lambda: f": client area {self.size}")
+            caption = DESIGN_SIZE[1] - self.size[1]
+            if self.size[0] != DESIGN_SIZE[0] or caption > 60:
+                raise Failure(f"client area {self.size}, expected {DESIGN_SIZE} less a caption")
+            outer = (self.origin[0], self.origin[1] - caption)
+        else:
+            self._read_geometry()
+            if self.size != DESIGN_SIZE:
+                raise Failure(f"window size {self.size}, expected {DESIGN_SIZE}")
+            outer = self.origin
+        centre = tuple((screen - window) // 2 for screen, window in zip(SCREEN_SIZE, DESIGN_SIZE))
+        if outer != centre:
+            raise Failure(f"window at {outer}, expected centred at {centre}")
+        self.focus(self.window)
+
+    def _read_geometry(self):
+        """Reads the client area's place and size; returns the size."""
         geometry = dict(line.split("=") for line in
                         self.xdotool("getwindowgeometry", "--shell", self.window).splitlines())
-        size = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
-        if size != DESIGN_SIZE:
-            raise Failure(f"window size {size}, expected {DESIGN_SIZE}")
+        self.size = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
         self.origin = (int(geometry["X"]), int(geometry["Y"]))
-        centre = tuple((screen - window) // 2 for screen, window in zip(SCREEN_SIZE, DESIGN_SIZE))
-        if self.origin != centre:
-            raise Failure(f"window at {self.origin}, expected centred at {centre}")
-        self.focus(self.window)
+        return self.size
 
     def _stop(self):
         if self.app is not None:
@@ -104,7 +123,7 @@ class RealWindow(XServer):
     def _import(self, *output):
         """Grabs the window's client area with ImageMagick's import; returns its standard output."""
         left, top = self.origin
-        width, height = DESIGN_SIZE
+        width, height = self.size
         done = subprocess.run(
             ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
              "+repage", "-depth", "8", *output],
