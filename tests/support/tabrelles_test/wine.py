@@ -56,6 +56,9 @@ class Wine(XServer):
         done = self.run("wineboot", "-i", timeout=BOOT_SECONDS)
         if done.returncode != 0:
             raise Failure(f"wineboot ended with exit code {done.returncode}: {done.stderr.strip()}")
+        # Windows has Arial; Wine has its metric twin, as Debian has.
+        self.set_registry_value(r"HKCU\Software\Wine\Fonts\Replacements", "Arial",
+                                "Liberation Sans")
         if self.frames:
             self.set_registry_value(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
         self.wait_until_idle()
