@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the notices of a static Qt for Windows into a folder: one text file for Qt itself with
-its licence texts, and one per piece of third-party code that the program gets linked in with
-Qt Core, Gui and Widgets and the windows and offscreen platforms.
+its licence texts, one per piece of third-party code that the program gets linked in with Qt
+Core, Gui and Widgets and the windows and offscreen platforms, and one for the MinGW-w64
+runtime that Qt's static runtime links in too.
 
 Usage: collect_notices.py QT_SOURCE_DIR OUTPUT_DIR
 
@@ -11,6 +12,7 @@ there must be in WANTED or LEFT_OUT below, so that a Qt with a new bundled libra
 until someone decides whether it is linked in.
 """
 
+import gzip
 import json
 import os
 import pathlib
@@ -87,6 +89,10 @@ FREETYPE_LICENCE = {
     "freetype": "docs/FTL.TXT",
     "grayraster": "../../3rdparty/freetype/docs/FTL.TXT",
 }
+
+# The MinGW-w64 runtime (C run-time start-up code and library, winpthreads) is linked into every
+# program, whose binaries must carry its notices: Debian gathers them in its copyright file.
+MINGW_PACKAGE_DOC = pathlib.Path("/usr/share/doc/mingw-w64-x86-64-dev")
 
 # The licence Qt itself is used under, among those it offers, and the texts that go with it.
 QT_LICENCE = "LGPL-3.0-only"
@@ -210,6 +216,26 @@ def qt_notice(source, components):
     return "\r\n".join(lines) + "\r\n"
 
 
+def mingw_notice():
+    changelog = MINGW_PACKAGE_DOC / "changelog.Debian.gz"
+    try:
+        with gzip.open(changelog, "rt", encoding="utf-8") as text:
+            version = re.match(r"\S+ \(([^)]+)\)", text.readline())
+    except OSError as error:
+        raise Failure(f"cannot read {changelog}: {error}") from None
+    lines = [
+        "MinGW-w64 runtime", "",
+        f"Version: {version.group(1) if version else 'unknown'} (Debian's mingw-w64-x86-64-dev)",
+        "Licence: ZPL-2.1, and for winpthreads and other parts the licences below (Debian's "
+        "copyright file of the package, whole)",
+        "Homepage: https://www.mingw-w64.org/",
+        "Linked in with: every program the MinGW-w64 cross compiler builds, Qt included", "",
+        "-" * 72, "",
+        read_text(MINGW_PACKAGE_DOC / "copyright"),
+    ]
+    return "\r\n".join(lines) + "\r\n"
+
+
 def collect(source, output):
     found = attributions(source)
     undecided = sorted(set(found) - set(WANTED) - set(LEFT_OUT))
@@ -231,6 +257,7 @@ def collect(source, output):
             write_text(staging / f"{entry_id}.txt",
                        notice(entry, found[entry_id][1], WANTED[entry_id]))
         write_text(staging / "Qt.txt", qt_notice(source, components))
+        write_text(staging / "mingw-w64.txt", mingw_notice())
         for name in QT_LICENCE_TEXTS:
             write_text(staging / f"Qt-{name}", read_text(source / "LICENSES" / name) + "\r\n")
         staging.chmod(0o755)

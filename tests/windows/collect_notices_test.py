@@ -7,6 +7,7 @@ With TABRELLES_QT_SOURCE naming a qtbase source tree, also collects that tree's 
 """
 
 import contextlib
+import gzip
 import importlib.util
 import io
 import json
@@ -98,7 +99,12 @@ class CollectNoticesTest(unittest.TestCase):
         self.work = pathlib.Path(folder.name)
         self.tree = QtTree(self.work / "qtbase")
         self.output = self.work / "out" / "notices"
-        for name, value in (("WANTED", WANTED), ("LEFT_OUT", LEFT_OUT), ("FREETYPE_LICENCE", {})):
+        mingw = self.work / "mingw-doc"
+        write(mingw / "copyright", "Files: *\nCopyright: 2009-2016 the mingw-w64 project\n")
+        with gzip.open(mingw / "changelog.Debian.gz", "wt") as changelog:
+            changelog.write("mingw-w64 (10.0.0-3) unstable; urgency=medium\n")
+        for name, value in (("WANTED", WANTED), ("LEFT_OUT", LEFT_OUT), ("FREETYPE_LICENCE", {}),
+                            ("MINGW_PACKAGE_DOC", mingw)):
             patcher = mock.patch.object(collect_notices, name, value)
             patcher.start()
             self.addCleanup(patcher.stop)
@@ -116,7 +122,13 @@ class CollectNoticesTest(unittest.TestCase):
         self.collect()
         self.assertEqual(sorted(path.name for path in self.output.iterdir()),
                          ["Qt-GPL-3.0-only.txt", "Qt-LGPL-3.0-only.txt", "Qt.txt", "font.txt",
-                          "md5.txt", "zlib.txt"])
+                          "md5.txt", "mingw-w64.txt", "zlib.txt"])
+
+    def test_the_mingw_runtime_notice_is_debians_copyright_file_whole(self):
+        self.collect()
+        text = self.notice("mingw-w64.txt")
+        self.assertIn("Version: 10.0.0-3 (Debian's mingw-w64-x86-64-dev)", text)
+        self.assertTrue(text.endswith("Files: *\nCopyright: 2009-2016 the mingw-w64 project\n"))
 
     def test_a_notice_gives_name_version_licence_copyright_and_licence_text(self):
         self.collect()
@@ -187,6 +199,9 @@ class CollectNoticesTest(unittest.TestCase):
             "not a qtbase tree": (
                 lambda: (self.tree.root / ".cmake.conf").unlink(),
                 "not a qtbase source"),
+            "no MinGW-w64 runtime": (
+                lambda: setattr(collect_notices, "MINGW_PACKAGE_DOC", self.work / "none"),
+                "none/changelog.Debian.gz"),
         }
         for case, (spoil, message) in cases.items():
             with self.subTest(case):
@@ -231,7 +246,8 @@ class QtSourceTest(unittest.TestCase):
             collect_notices.collect(pathlib.Path(os.environ["TABRELLES_QT_SOURCE"]), output)
             names = {path.name for path in output.iterdir()}
         self.assertEqual(names, {f"{entry_id}.txt" for entry_id in collect_notices.WANTED}
-                         | {"Qt.txt", "Qt-LGPL-3.0-only.txt", "Qt-GPL-3.0-only.txt"})
+                         | {"Qt.txt", "Qt-LGPL-3.0-only.txt", "Qt-GPL-3.0-only.txt",
+                            "mingw-w64.txt"})
 
 
 class NoticeLinesTest(unittest.TestCase):
