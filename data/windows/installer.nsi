@@ -1,11 +1,12 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer, for NSIS 3 (makensis). Inputs, each a /D on makensis' command line:
-;   VERSION  the program's version, three numbers (1.0.0)
-;   EXE      the built tabrelles.exe
-;   ICON     the program's .ico, shown by the installer and the uninstaller
-;   NOTICES  a folder of text files only: the notices of the code linked into the program
-;   OUTFILE  the installer to write
-;   LICENSE  the program's licence, shown and installed (default: LICENSE of this repository)
+;   VERSION    the program's version, three numbers (1.0.0)
+;   PUBLISHER  who publishes it, as its version information says
+;   EXE        the built tabrelles.exe
+;   ICON       the program's .ico, shown by the installer and the uninstaller
+;   NOTICES    a folder of text files only: the notices of the code linked into the program
+;   OUTFILE    the installer to write
+;   LICENSE    the program's licence, shown and installed (default: LICENSE of this repository)
 
 Unicode true
 ; The 32-bit stub would run on 32-bit Windows too, but not under a 64-bit-only Wine, where this
@@ -15,15 +16,14 @@ SetCompressor /SOLID lzma
 ManifestDPIAware true
 RequestExecutionLevel admin
 
-!ifndef VERSION | EXE | ICON | NOTICES | OUTFILE
-  !error "makensis needs /DVERSION= /DEXE= /DICON= /DNOTICES= /DOUTFILE="
+!ifndef VERSION | PUBLISHER | EXE | ICON | NOTICES | OUTFILE
+  !error "makensis needs /DVERSION= /DPUBLISHER= /DEXE= /DICON= /DNOTICES= /DOUTFILE="
 !endif
 !ifndef LICENSE
   !define LICENSE "${__FILEDIR__}/../../LICENSE"
 !endif
 
 !define PRODUCT "Entraînements aux Tabrelles"
-!define PUBLISHER "Les auteurs de Tabrelles"
 !define PROGRAM_EXE "tabrelles.exe"
 !define UNINSTALLER "uninstall.exe"
 ; Laid out as in the portable zip: the program's licence among those of what it links in.

@@ -30,6 +30,8 @@ fi
 mkdir -p "$out"
 out=$(realpath -- "$out")
 version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$repo_root/CMakeLists.txt" | head -n 1)
+publisher=$(sed -n 's/^set(TABRELLES_PUBLISHER "\(.*\)")$/\1/p' \
+    "$repo_root/data/windows/CMakeLists.txt")
 
 # The program's icon at the sizes Windows shows.
 for size in 16 32 48 256; do
@@ -50,7 +52,8 @@ if [ -z "$notices" ]; then
 fi
 
 setup=$out/tabrelles-$version-setup.exe
-makensis -V2 -INPUTCHARSET UTF8 "-DVERSION=$version" "-DEXE=$out/tabrelles.exe" \
+makensis -V2 -INPUTCHARSET UTF8 "-DVERSION=$version" "-DPUBLISHER=$publisher" \
+    "-DEXE=$out/tabrelles.exe" \
     "-DICON=$out/tabrelles.ico" "-DNOTICES=$notices" "-DOUTFILE=$setup" \
     "$repo_root/data/windows/installer.nsi"
 echo "Built $setup ($(stat -c %s "$setup") bytes)"
