@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the Windows installer under Wine, in a private prefix on a private X server: silent
-install and uninstall, the program started from its shortcut, an install into a folder of the
-user's, an install over a previous one, and the installer's pages driven from the keyboard.
+install and uninstall, the program started from its shortcut, install and uninstall refused
+while it runs, an install into a folder of the user's, an install over a previous one, and the
+installer's and uninstaller's pages driven from the keyboard.
 Prints PASS or FAIL for each check; exits 1 when any fails.
 
 Usage: installer_test.py --setup SETUP.EXE [--title TITLE] [--version VERSION]
