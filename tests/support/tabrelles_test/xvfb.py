@@ -48,10 +48,10 @@ def start_xvfb(screen, seconds, error=RuntimeError):
             raise
 
 
-def wait_for(what, probe, last=lambda: ""):
+def wait_for(what, probe, last=lambda: "", seconds=WAIT_SECONDS):
     """Polls `probe` until it returns something true, and returns that; `last` tells what was
-    seen when time runs out."""
-    deadline = time.monotonic() + WAIT_SECONDS
+    seen when time runs out, after `seconds`."""
+    deadline = time.monotonic() + seconds
     while True:
         found = probe()
         if found:
