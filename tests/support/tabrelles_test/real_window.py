@@ -109,6 +109,10 @@ class RealWindow(XServer):
     def _stop(self):
         if self.app is not None:
             end_process(self.app.pid)
+            if self.program.endswith(".exe"):
+                # Wine's desktop process would outlive this X server, and the next program in
+                # the prefix would show its windows there.
+                subprocess.run(["wineserver", "-k"], env=self.env, timeout=WAIT_SECONDS)
         super()._stop()
 
     def _program_windows(self):
