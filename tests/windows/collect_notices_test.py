@@ -24,9 +24,9 @@ DATA = pathlib.Path(__file__).resolve().parent.parent.parent / "data" / "windows
 
 def load(name):
     """A script of data/windows, loaded as a module."""
-    spec = importlib.util.spec_from_file_location(name, DATA / f"{name}.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(name, DATA / f"{name}.py")
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
