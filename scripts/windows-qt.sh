@@ -24,7 +24,7 @@ windows_qt_options=(
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_doubleconversion=OFF
 )
-windows_qt_packages=(g++-mingw-w64-x86-64-posix ninja-build cmake dpkg-dev qt6-base-dev
+windows_qt_packages=(g++-mingw-w64-x86-64-posix ninja-build cmake dpkg-dev python3 qt6-base-dev
     qt6-base-dev-tools)
 
 windows_qt_key=$( (echo "$windows_qt_version"; printf '%s\n' "${windows_qt_options[@]}";
@@ -65,7 +65,8 @@ build_windows_qt() {
         grep -q "^Version: $windows_qt_version" "$work/source/"*.dsc
         mv "${unpacked[0]}" "$work/src"
     fi
-    echo "Building Qt $windows_qt_version for Windows into $windows_qt_prefix (35 min to 2 h)"
+    echo "Building Qt $windows_qt_version for Windows into $windows_qt_prefix"
+    echo "(a quarter to half an hour on two cores; only this once)"
     local started=$SECONDS
     cmake -S "$work/src" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/windows/mingw-w64-x86_64.cmake" \

@@ -5,8 +5,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/windows-qt.sh"
 
-ensure_packages "${windows_qt_packages[@]}" qt6-translations-l10n googletest imagemagick \
-    icoutils nsis zip wine wine64 xvfb xauth xdotool x11-utils python3 tesseract-ocr \
+ensure_packages "${windows_qt_packages[@]}" qt6-translations-l10n fonts-liberation googletest \
+    imagemagick icoutils nsis zip wine wine64 xvfb xauth xdotool x11-utils tesseract-ocr \
     tesseract-ocr-fra
 build_windows_qt
 
