@@ -18,5 +18,6 @@ QString ErrorReportText(const QString& message);
 std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& message);
 
 // Shows an error that ended a handler in a box modal to `parent`, and returns once the user has
-// dismissed it or `parent` is gone.
+// dismissed it or `parent` is gone; in the browser, where nothing can wait for the box, returns
+// at once, and the box goes once dismissed.
 void ShowErrorReport(QWidget& parent, const QString& message);

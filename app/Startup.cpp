@@ -13,9 +13,19 @@
 
 #include <utility>
 
+#ifdef Q_OS_WASM
+#include "WebPage.h"
+#endif
+
 int RunApplication(QApplication& application, TDrill drill)
 {
+#ifdef Q_OS_WASM
+    application.setApplicationName(ApplicationTitle(PagePath()));
+    InstallPageFonts();
+    TellPageWhenClosed(application);
+#else
     application.setApplicationName(ApplicationTitle(QApplication::applicationFilePath()));
+#endif
     // The desktop entry's name, which Wayland compositors take as the application's id to find
     // its icon and group its windows, whatever the executable is called.
     QGuiApplication::setDesktopFileName(QStringLiteral("tabrelles"));
@@ -23,7 +33,12 @@ int RunApplication(QApplication& application, TDrill drill)
     InstallFrenchTranslation(application);
 
     TForm1 form1(std::move(drill), ShowErrorReport);
+#ifdef Q_OS_WASM
+    // The page is the window's frame: it sizes and centres the canvas, which the window fills.
+    form1.showFullScreen();
+#else
     PlaceAtDesktopCentre(form1, TForm1::DesignSize, TForm1::CanvasSize);
     form1.show();
+#endif
     return application.exec();
 }

@@ -11,15 +11,15 @@ constexpr std::int32_t FirstTable = 1;
 constexpr std::int32_t LastTable = 24;
 constexpr std::int64_t MicrosPerSecond = 1'000'000;
 
-// The typed text's value, or the message of its conversion error.
+// The typed text's value, or the message of its conversion error. Nothing here throws: the
+// browser build's runtime cannot catch an exception.
 std::optional<std::int32_t> Convert(std::string_view text, std::optional<std::string>& error)
 {
-    try {
-        return TextToInteger(text);
-    } catch (const EConvertError& conversion) {
-        error = conversion.Message();
-        return std::nullopt;
+    const auto value = TryTextToInteger(text);
+    if (!value) {
+        error = ConversionErrorMessage(text);
     }
+    return value;
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "TextToInteger.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -49,7 +48,9 @@ std::optional<std::uint64_t> ReadMagnitude(std::string_view digits, int base, st
     return magnitude;
 }
 
-std::optional<std::int32_t> ParseInteger(std::string_view text)
+} // namespace
+
+std::optional<std::int32_t> TryTextToInteger(std::string_view text)
 {
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
 
@@ -80,7 +81,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-std::string ConversionMessage(std::string_view text)
+std::string ConversionErrorMessage(std::string_view text)
 {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on the chain of operator+.
     std::string message = "'";
@@ -88,10 +89,8 @@ std::string ConversionMessage(std::string_view text)
     return message;
 }
 
-} // namespace
-
 EConvertError::EConvertError(std::string_view text)
-    : EConvertError(ConversionMessage(text))
+    : EConvertError(ConversionErrorMessage(text))
 {}
 
 EConvertError::EConvertError(std::string message)
@@ -101,7 +100,7 @@ EConvertError::EConvertError(std::string message)
 
 std::int32_t TextToInteger(std::string_view text)
 {
-    if (const auto value = ParseInteger(text)) {
+    if (const auto value = TryTextToInteger(text)) {
         return *value;
     }
     throw EConvertError(text);

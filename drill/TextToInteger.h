@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,7 +21,13 @@ private:
     std::string message_;
 };
 
+// The message of the conversion error for `text`, quoting it as typed.
+std::string ConversionErrorMessage(std::string_view text);
+
 // Reads a signed 32-bit integer: leading spaces, then either an optionally signed decimal
 // number or a hexadecimal one after "$", "x", "X", "0x" or "0X" (a 32-bit two's-complement
-// pattern), and nothing after it.
+// pattern), and nothing after it. Empty for any other text.
+std::optional<std::int32_t> TryTextToInteger(std::string_view text);
+
+// As TryTextToInteger, raising EConvertError for a text that is not an integer.
 std::int32_t TextToInteger(std::string_view text);

@@ -32,10 +32,16 @@ ensure_web_toolchain() {
         /usr/share/emscripten/.emscripten >"$web_emsdk/.emscripten"
 }
 
+# The notices of what the static Qt links in, shipped beside the page.
+collect_web_notices() {
+    python3 "$repo_root/data/windows/collect_notices.py" --web "$1" "$2/notices"
+}
+
 build_web_qt() {
     ensure_web_toolchain
     [ -f "$web_qt_prefix/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
-    build_cross_qt "$web_qt_prefix" -DCMAKE_TOOLCHAIN_FILE="$web_toolchain" "${web_qt_options[@]}"
+    cross_qt_after_install=collect_web_notices build_cross_qt "$web_qt_prefix" \
+        -DCMAKE_TOOLCHAIN_FILE="$web_toolchain" "${web_qt_options[@]}"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

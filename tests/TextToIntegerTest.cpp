@@ -34,6 +34,7 @@ class TextToIntegerReads : public testing::TestWithParam<TReadCase> {};
 TEST_P(TextToIntegerReads, Value)
 {
     EXPECT_EQ(TextToInteger(GetParam().text), GetParam().value);
+    EXPECT_EQ(TryTextToInteger(GetParam().text), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,6 +60,8 @@ class TextToIntegerRejects : public testing::TestWithParam<TRejectCase> {};
 TEST_P(TextToIntegerRejects, QuotingTheTextAsTyped)
 {
     const std::string& text = GetParam().text;
+    EXPECT_EQ(TryTextToInteger(text), std::nullopt);
+    EXPECT_EQ(ConversionErrorMessage(text), "'" + text + "' n'est pas une valeur entière correcte");
     try {
         TextToInteger(text);
         FAIL() << "accepted '" << text << "'";

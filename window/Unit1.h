@@ -13,8 +13,8 @@ class QScrollArea;
 class TButton;
 class TEdit;
 
-// Shows the message of an error that ended a handler over `parent`, and returns once the user has
-// dismissed it.
+// Shows the message of an error that ended a handler over `parent`. The handler returns right
+// after it, so whether it waits for the user to dismiss the message does not matter.
 using TErrorReport = std::function<void(QWidget& parent, const QString& message)>;
 
 // The program's one window. Which controls are visible is the only record of where the child
