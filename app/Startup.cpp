@@ -20,9 +20,10 @@
 int RunApplication(QApplication& application, TDrill drill)
 {
 #ifdef Q_OS_WASM
-    application.setApplicationName(ApplicationTitle(PagePath()));
+    application.setApplicationName(PageApplicationTitle());
     InstallPageFonts();
     TellPageWhenClosed(application);
+    AnnounceToPage();
 #else
     application.setApplicationName(ApplicationTitle(QApplication::applicationFilePath()));
 #endif

@@ -7,6 +7,7 @@
 #include "CrispIcon.h"
 #include "DoorGlyph.xpm"
 #include "Edit.h"
+#include "FocusInView.h"
 #include "SchemeColours.h"
 
 #include <QLabel>
@@ -98,6 +99,7 @@ TForm1::TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent)
     Canvas->setMinimumSize(CanvasSize);
     Canvas->setAutoFillBackground(true);
     ScrollArea->setWidget(Canvas);
+    KeepFocusInView(*ScrollArea);
 
     Label1 = MakeLabel(Canvas, "Label1", {96, 8, 243, 22}, 19);
     Label1->setText(QStringLiteral("Entraînements aux Tabrelles"));

@@ -63,7 +63,7 @@ def compress(out):
         with open(f"{path}.gz", "wb") as raw, gzip.GzipFile(
                 filename="", mode="wb", fileobj=raw, compresslevel=9, mtime=0) as packed:
             packed.write(data)
-        subprocess.run(["brotli", "--best", "--force", "--output", f"{path}.br", str(path)],
+        subprocess.run(["brotli", "--best", "--force", f"--output={path}.br", str(path)],
                        check=True)
 
 

@@ -8,6 +8,7 @@ const status = document.getElementById("status");
 const message = document.getElementById("message");
 const progress = document.getElementById("progress");
 const again = document.getElementById("again");
+const announcer = document.getElementById("announcer");
 
 function showStatus(text, { withProgress = false, withRestart = false } = {}) {
   canvas.hidden = true;
@@ -38,6 +39,14 @@ new MutationObserver(() => {
     input.spellcheck = false;
   }
 }).observe(document.body, { childList: true, subtree: true });
+
+// Called by the program with what a screen reader would say on the desktop: the canvas has no
+// accessibility tree, so the live region speaks for it. Emptied first, so that the same text
+// said twice is spoken twice.
+window.tabrellesAnnounce = (text) => {
+  announcer.textContent = "";
+  setTimeout(() => { announcer.textContent = text; }, 50);
+};
 
 // Called by the program when its window has closed: a page cannot close itself.
 window.tabrellesEnded = () => {

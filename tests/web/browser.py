@@ -74,7 +74,7 @@ class Browser:
                    "--hide-scrollbars", "--force-color-profile=srgb", "--lang=fr-FR",
                    f"--window-size={width},{height}", "about:blank"]
         self.process = subprocess.Popen(
-            ["sh", "-c", 'exec 3<&"$0" 4>&"$1"; shift 2; exec "$@"',
+            ["sh", "-c", 'exec 3<&"$0" 4>&"$1"; shift; exec "$@"',
              str(to_browser_read), str(from_browser_write)] + command,
             pass_fds=(to_browser_read, from_browser_write),
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -187,15 +187,17 @@ class Browser:
 
     # Real input, as the browser gets it from a keyboard, a mouse or a finger.
 
-    def key(self, key, code, key_code, text=None):
+    def key(self, key, code, key_code, text=None, modifiers=0):
+        """`modifiers`: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift, added up."""
         down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": key_code,
-                "nativeVirtualKeyCode": key_code}
+                "nativeVirtualKeyCode": key_code, "modifiers": modifiers}
         if text is not None:
             down["text"] = text
             down["unmodifiedText"] = text
         self.send("Input.dispatchKeyEvent", **down)
         self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
-                  windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+                  windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code,
+                  modifiers=modifiers)
 
     def type_text(self, text):
         for character in text:
@@ -209,11 +211,11 @@ class Browser:
                 # A character with no key of its own on a US layout, as a French keyboard's é.
                 self.key(character, "", 0, character)
 
-    def press(self, name):
+    def press(self, name, modifiers=0):
         keys = {"Tab": ("Tab", 9, None), "Enter": ("Enter", 13, "\r"), "Space": ("Space", 32, " "),
                 "Escape": ("Escape", 27, None), "Backspace": ("Backspace", 8, None)}
         code, key_code, text = keys[name]
-        self.key(" " if name == "Space" else name, code, key_code, text)
+        self.key(" " if name == "Space" else name, code, key_code, text, modifiers)
 
     def click(self, x, y):
         self.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)

@@ -17,15 +17,18 @@ import tempfile
 import unicodedata
 
 from browser import Browser, StaticServer
-from tabrelles_test.real_window import FIELD, Grab
+from tabrelles_test.real_window import Grab
 from tabrelles_test.script import run_script
 from tabrelles_test.stages import done_stage, drill_stage, input_stage, verdicts
-from tabrelles_test.window import (BUTTON1, BUTTON2_TOP, BUTTON3, CONTENT_SIZE, EDIT1, HEADING,
-                                   INSTRUCTION, INSTRUCTION_LINE, QUIT, RANGE_MESSAGE, RED, ROWS,
+from tabrelles_test.window import (BUTTON1, BUTTON2_TOP, BUTTON3, CONTENT_SIZE, EDIT1,
+                                   INSTRUCTION, QUIT, RANGE_MESSAGE, RED, ROWS,
                                    TIME_LINE, TITLE, answer_field, conversion_report, question_text,
-                                   time_text)
+                                   score_text, spoken_question, time_text)
 from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
+# Modifier keys, as the DevTools protocol counts them.
+CTRL = 2
+SHIFT = 8
 # Where the page lies on the server: in a folder of a site, as a school's may be.
 SITE_FOLDER = "ecole/tabrelles/"
 # The program's time to load and start under software rendering on a busy machine.
@@ -107,12 +110,16 @@ class Page:
             return not last
         wait_for(what, settled, lambda: f": {last}")
 
-    def expect_text(self, what, rect, expected):
+    def expect_text(self, what, rect, expected, spaced=True):
+        """`spaced`: whether the spaces count; OCR sees none in narrow ones, as in « 1 x 7 »."""
         found = {}
+
+        def unspaced(text):
+            return text if spaced else text.replace(" ", "")
 
         def reads():
             found["text"] = read_text(self.crop(rect, "png"))
-            return expected in found["text"]
+            return unspaced(expected) in unspaced(found["text"])
         wait_for(what, reads, lambda: f": reads {found.get('text')!r}, expected {expected!r}")
 
     def save(self, name):
@@ -152,8 +159,9 @@ def start_stage(dist, _scripted, screenshots):
             page.expect("the table-number field", input_stage())
             if tuple(page.client[2:]) != CONTENT_SIZE:
                 raise Failure(f"the window's client is {page.client[2:]}, expected {CONTENT_SIZE}")
-            page.expect_text("the heading", HEADING, TITLE)
-            page.expect_text("the instruction", INSTRUCTION_LINE, INSTRUCTION)
+            heading_and_instruction = (0, 0, CONTENT_SIZE[0], BUTTON1[1])
+            page.expect_text("the heading", heading_and_instruction, TITLE)
+            page.expect_text("the instruction", heading_and_instruction, INSTRUCTION)
             head = browser.evaluate(
                 "[document.title, document.documentElement.lang,"
                 " document.querySelector('link[rel=icon]').href]")
@@ -197,16 +205,15 @@ def error_box(dist, _scripted, screenshots):
             page.save("error-box")
             browser.press("Enter")
             page.expect("the box closed", input_stage())
-            # The focus came back to « Tirage au sort »: Tab once from it reaches no answer field,
-            # and Shift+Tab would be needed for the table number; type it there instead.
-            page.click(EDIT1)
-            for _ in typed:
-                browser.press("Backspace")
+            # The focus came back to « Tirage au sort »; back on the table number, the text typed
+            # is selected, and a number replaces it.
+            browser.press("Tab", modifiers=SHIFT)
             browser.type_text("7")
             browser.press("Tab")
             browser.press("Enter")
             page.expect("the twelve questions", drill_stage())
-            page.expect_text("the question of row 1", answer_row_text(1), "x 7")
+            page.expect_text("the question of row 1", answer_row_text(1), question_text(1, 7),
+                             spaced=False)
         finally:
             server.stop()
 
@@ -214,6 +221,16 @@ def error_box(dist, _scripted, screenshots):
 def answer_row_text(row):
     """The question's label of `row`, where OCR reads it."""
     return (12, 128 + 40 * (row - 1), 75, 27)
+
+
+def expect_announced(browser, expected):
+    """Waits for the page's live region to say `expected`, as a screen reader would."""
+    said = {}
+
+    def says():
+        said["text"] = browser.evaluate("document.getElementById('announcer').textContent")
+        return said["text"] == expected
+    wait_for(f"the announcement {expected!r}", says, lambda: f": it says {said.get('text')!r}")
 
 
 def fill_with_keyboard(browser, answers):
@@ -247,8 +264,10 @@ def whole_drill(device):
                 else:
                     page.click(BUTTON1)
                 page.expect("the twelve questions", drill_stage())
-                page.expect_text("the first question", answer_row_text(1), question_text(1, table))
+                page.expect_text("the first question", answer_row_text(1), question_text(1, table),
+                                 spaced=False)
                 if device == "keyboard":
+                    expect_announced(browser, spoken_question(1, table))
                     fill_with_keyboard(browser, answers)
                     # From the last answer, Tab reached « Vérifier ».
                     browser.press("Space")
@@ -256,17 +275,22 @@ def whole_drill(device):
                     fill_with_mouse(page, answers)
                     page.click(BUTTON2_TOP)
                 page.expect("the verdicts and the score", drill_stage(verdicts(table, answers)))
+                expect_announced(browser, score_text(11))
                 page.save(f"drill-{device}-checked")
-                # The wrong answer corrected: its field is selected by a click and a select-all.
-                page.click(answer_field(wrong_row))
-                for _ in answers[wrong_row - 1]:
-                    browser.press("Backspace")
-                browser.type_text(str(wrong_row * table))
                 if device == "keyboard":
+                    # From « Vérifier », Tab passes « Quitter » and wraps round to row 1; tabbing
+                    # into a filled answer selects it, so typing replaces it. Then on to
+                    # « Vérifier » again.
+                    for _ in range(wrong_row + 1):
+                        browser.press("Tab")
+                    browser.type_text(str(wrong_row * table))
                     for _ in range(13 - wrong_row):
                         browser.press("Tab")
                     browser.press("Space")
                 else:
+                    page.click(answer_field(wrong_row))
+                    browser.key("a", "KeyA", ord("A"), modifiers=CTRL)
+                    browser.type_text(str(wrong_row * table))
                     page.click(BUTTON2_TOP)
                 page.expect("the time and attempts lines", done_stage())
                 page.expect_text("the time line", TIME_LINE, time_text(0).split(" 0 ")[0])
@@ -276,9 +300,15 @@ def whole_drill(device):
                 else:
                     page.click(BUTTON3)
                 page.expect("the table-number field again", input_stage())
-                page.click(QUIT)
-                wait_for("the page's ending", lambda: "fermer cette page" in
-                         browser.evaluate("document.body.innerText"))
+                if device == "keyboard":
+                    browser.press("Tab")
+                    browser.press("Tab")
+                    browser.press("Space")
+                else:
+                    page.click(QUIT)
+                wait_for("the page's ending, the window gone", lambda: browser.evaluate(
+                    "document.getElementById('qtcanvas').getBoundingClientRect().width === 0"
+                    " && document.body.innerText.includes('Tu peux fermer cette page.')"))
                 page.save(f"drill-{device}-ended")
             finally:
                 server.stop()
@@ -302,23 +332,37 @@ def offline(dist, _scripted, screenshots):
         page.save("offline")
 
 
-def narrow(dist, scripted, screenshots):
+def narrow(_dist, scripted, screenshots):
     """On a phone-sized screen the window fills it and scrolls to keep the focus in view."""
-    with site(scripted) as root, Browser(width=360, height=640) as browser:
+    width, height = 360, 640
+    with site(scripted) as root, Browser(width=width, height=height) as browser:
         server = StaticServer(root)
         try:
             page = open_page(browser, server, screenshots)
-            if page.client != [0, 0, 360, 640]:
+            if page.client != [0, 0, width, height]:
                 raise Failure(f"the window's client is {page.client}, expected the whole screen")
-            page.expect("the table-number field", {EDIT1[:2] + (360 - EDIT1[0], EDIT1[3]): FIELD})
+            # The table number's field lies beyond the screen's right edge as designed; having
+            # the focus, it is scrolled into view, white among the instruction's cream.
+            field_row = (0, EDIT1[1], width - 20, EDIT1[3])
+            wait_for("the table number's field in view",
+                     lambda: page.grab().colours(field_row)[(255, 255, 255)] > EDIT1[2] * 10)
+            page.save("narrow-start")
             browser.type_text("7")
             browser.press("Tab")
             browser.press("Enter")
+            page.expect_text("the first question", answer_row_text(1), question_text(1, 7),
+                             spaced=False)
             for _ in ROWS[:-1]:
                 browser.press("Tab")
             browser.type_text("84")
-            page.save("narrow-last-answer")
-            page.expect_text("the last answer, scrolled into view", (0, 0, 360, 640), "84")
+            # « Vérifier », below the screen's bottom edge, comes into view with the focus.
+            browser.press("Tab")
+            screen = (0, 0, width - 20, height - 20)
+            page.expect_text("the last answer, still in view", screen, "84")
+            # The button's face, its edges left out, 8 pixels up from the scroll bar below.
+            check_face = (BUTTON2_TOP[0] + 6, height - 15 - 8 - 35, BUTTON2_TOP[2] - 20, 30)
+            page.expect_text("« Vérifier », scrolled into view", check_face, "Vérifier")
+            page.save("narrow-check")
         finally:
             server.stop()
 
