@@ -23,6 +23,7 @@ function showWindow() {
   canvas.hidden = false;
   // The keyboard reaches the window at once, with no click on it first.
   canvas.focus();
+  keepOfflineCopy();
 }
 
 again.addEventListener("click", () => location.reload());
@@ -102,13 +103,21 @@ async function useLatestVersion() {
   if (!("serviceWorker" in navigator) || !window.isSecureContext) {
     return true;
   }
-  const registration = await navigator.serviceWorker.register("sw.js");
-  if (registration.waiting && navigator.serviceWorker.controller) {
+  const registration = await navigator.serviceWorker.getRegistration();
+  if (registration && registration.waiting && navigator.serviceWorker.controller) {
     navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
     registration.waiting.postMessage("skipWaiting");
     return false;
   }
   return true;
+}
+
+// Stores the files for use offline, or a new version of them, once the window is up: not
+// before, where it would slow down the program's own download.
+function keepOfflineCopy() {
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register("sw.js").catch((error) => console.warn(error));
+  }
 }
 
 function startProgram() {

@@ -73,11 +73,14 @@ class Browser:
                    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                    "--hide-scrollbars", "--force-color-profile=srgb", "--lang=fr-FR",
                    f"--window-size={width},{height}", "about:blank"]
+        # What the browser says goes to a file, told when it ends too early.
+        self.log = open(pathlib.Path(self.profile) / "chromium.log", "w+b")
         self.process = subprocess.Popen(
-            ["sh", "-c", 'exec 3<&"$0" 4>&"$1"; shift; exec "$@"',
+            # bash, as dash takes only one-digit descriptors there.
+            ["bash", "-c", 'exec 3<&"$0" 4>&"$1"; shift; exec "$@"',
              str(to_browser_read), str(from_browser_write)] + command,
             pass_fds=(to_browser_read, from_browser_write),
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=self.log, stderr=subprocess.STDOUT)
         os.close(to_browser_read)
         os.close(from_browser_write)
         self._ids = itertools.count(1)
@@ -119,6 +122,7 @@ class Browser:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        self.log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def _read(self):
@@ -153,7 +157,9 @@ class Browser:
                 raise Failure(f"no reply from the browser to {method}")
             reply = self._replies.pop(number, None)
         if reply is None:
-            raise Failure(f"the browser ended before replying to {method}")
+            self.log.seek(0)
+            said = self.log.read().decode(errors="replace").strip().splitlines()[-5:]
+            raise Failure(f"the browser ended before replying to {method}: " + " / ".join(said))
         if "error" in reply:
             raise Failure(f"{method} failed: {reply['error']}")
         return reply.get("result", {})
