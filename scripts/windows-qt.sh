@@ -11,6 +11,8 @@ windows_qt_options=(
     -DFEATURE_static_runtime=ON -DFEATURE_testlib=ON
     # Debian's source has no wintab.h; the program takes no tablet input.
     -DFEATURE_tabletevent=OFF
+    # The windows style's plugin includes QInputDialog's header, whatever the features say.
+    -DFEATURE_inputdialog=ON
     # Direct2D stays: without it Gui leaves out the DirectWrite font database that the windows
     # platform still links against.
 )
