@@ -212,8 +212,8 @@ def error_box(dist, _scripted, screenshots):
             browser.press("Tab")
             browser.press("Enter")
             page.expect("the twelve questions", drill_stage())
-            page.expect_text("the question of row 1", answer_row_text(1), question_text(1, 7),
-                             spaced=False)
+            # The shipped program draws the multipliers at random.
+            page.expect_text("a question of the 7 table", answer_row_text(1), " x 7", spaced=False)
         finally:
             server.stop()
 
