@@ -92,13 +92,12 @@ def msiexec(wine, checks, what, line, expected=0):
     log = wine.root / f"msiexec-{time.monotonic_ns()}.log"
     started = time.monotonic()
     code = exit_code(wine, f'{line} /l*v "{wine.windows_path(log)}"')
-    tail = ""
-    if code != expected and log.is_file():
-        tail = "\n" + log.read_bytes().decode(errors="replace")[-3000:]
+    # Wine writes the log in the Windows code page.
+    text = log.read_bytes().decode("cp1252", errors="replace") if log.is_file() else ""
+    log.unlink(missing_ok=True)
     checks.expect(f"{what}: msiexec ends with exit code {expected} "
                   f"({time.monotonic() - started:.1f} s)", code == expected,
-                  f"exit code {code}{tail}")
-    log.unlink(missing_ok=True)
+                  f"exit code {code}\n{text[-3000:]}")
     wine.wait_until_idle()
     return code == expected
 
