@@ -110,7 +110,7 @@ def installer(args):
 
 
 def heat_licences(folder, output):
-    """A WiX fragment with one component a file of FOLDER/licences, for wixl."""
+    """A WiX fragment for wixl with a component for each file of FOLDER/licences."""
     files = sorted(path for path in (folder / "licences").iterdir())
     if not files or not all(path.is_file() for path in files):
         raise Failure(f"{folder}/licences: not a folder of licence files")
@@ -128,19 +128,24 @@ def msi(args):
         raise Failure(f"{folder}: no tabrelles.exe")
     output = pathlib.Path(args.output).resolve()
     partial = output.with_name(output.name + ".partial")
-    with tempfile.TemporaryDirectory() as scratch:
-        # wixl finds sources by relative paths only: the inputs are linked into its folder.
-        scratch = pathlib.Path(scratch)
-        (scratch / "program").symlink_to(folder)
-        (scratch / "tabrelles.ico").symlink_to(pathlib.Path(args.icon).resolve())
-        heat_licences(scratch / "program", scratch / "licences.wxs")
-        run(["wixl", "--arch", "x64", "--output", partial, "--define", f"Version={args.version}",
-             "--define", f"Publisher={args.publisher}", "--define", f"Url={args.url}",
-             "--define", "Icon=tabrelles.ico", "--define", "Folder=program",
-             "--define", "Win64=yes", "--define", f"UpgradeCode={UPGRADE_CODE}", HERE / "tabrelles.wxs", "licences.wxs"], cwd=scratch)
-    if signing():
-        sign([partial], args.url)
-    os.replace(partial, output)
+    try:
+        with tempfile.TemporaryDirectory() as scratch:
+            # wixl finds sources by relative paths only: the inputs are linked into its folder.
+            scratch = pathlib.Path(scratch)
+            (scratch / "program").symlink_to(folder)
+            (scratch / "tabrelles.ico").symlink_to(pathlib.Path(args.icon).resolve())
+            heat_licences(scratch / "program", scratch / "licences.wxs")
+            defines = {"Version": args.version, "Publisher": args.publisher, "Url": args.url,
+                       "Icon": "tabrelles.ico", "Folder": "program", "Win64": "yes",
+                       "UpgradeCode": UPGRADE_CODE}
+            run(["wixl", "--arch", "x64", "--output", partial,
+                 *(f"--define={name}={value}" for name, value in defines.items()),
+                 HERE / "tabrelles.wxs", "licences.wxs"], cwd=scratch)
+        if signing():
+            sign([partial], args.url)
+        os.replace(partial, output)
+    finally:
+        partial.unlink(missing_ok=True)
     print(f"Built {output} ({output.stat().st_size} bytes)")
 
 
