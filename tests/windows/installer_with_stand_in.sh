@@ -64,30 +64,28 @@ cp "$out/tabrelles.exe" "$program/"
 cp "$repo_root/LICENSE" "$program/licences/tabrelles-GPL-3.0.txt"
 cp "$notices"/* "$program/licences/"
 
-downloads=("$repo_root/data/windows/downloads.py")
+downloads=$repo_root/data/windows/downloads.py
 inputs=(--version "$version" --publisher "$publisher" --url "$url" --icon "$out/tabrelles.ico")
 setup=$out/tabrelles-$version-setup.exe
 msi=$out/tabrelles-$version.msi
 # Unsigned, as the build makes them without a certificate.
-env -u TABRELLES_SIGNING_CERTIFICATE python3 "${downloads[@]}" installer "${inputs[@]}" \
+env -u TABRELLES_SIGNING_CERTIFICATE python3 "$downloads" installer "${inputs[@]}" \
     --exe "$out/tabrelles.exe" --notices "$notices" --licence "$repo_root/LICENSE" --output "$setup"
-env -u TABRELLES_SIGNING_CERTIFICATE python3 "${downloads[@]}" msi "${inputs[@]}" \
+env -u TABRELLES_SIGNING_CERTIFICATE python3 "$downloads" msi "${inputs[@]}" \
     --folder "$program" --output "$msi"
 echo "Built $setup ($(stat -c %s "$setup") bytes) and $msi ($(stat -c %s "$msi") bytes)"
 
 export PYTHONPATH="$repo_root/tests/support" PYTHONDONTWRITEBYTECODE=1
-tests=$repo_root/tests/windows
 status=0
-if [ -z "$only" ] || [ "$only" = installer_test ]; then
-    python3 "$tests/installer_test.py" --setup "$setup" --version "$version" --url "$url" "$@" ||
-        status=1
-fi
-if [ -z "$only" ] || [ "$only" = msi_test ]; then
-    python3 "$tests/msi_test.py" --msi "$msi" --setup "$setup" "${inputs[@]}" \
-        --folder "$program" || status=1
-fi
-if [ -z "$only" ] || [ "$only" = signing_test ]; then
-    python3 "$tests/signing_test.py" "${inputs[@]}" --exe "$out/tabrelles.exe" \
-        --notices "$notices" --licence "$repo_root/LICENSE" || status=1
-fi
+# Runs one of the checks, unless --only names another, and remembers a failure.
+run_check() {
+    local name=$1
+    shift
+    [ -z "$only" ] || [ "$only" = "$name" ] || return 0
+    python3 "$repo_root/tests/windows/$name.py" "$@" || status=1
+}
+run_check installer_test --setup "$setup" --version "$version" --url "$url" "$@"
+run_check msi_test --msi "$msi" --setup "$setup" "${inputs[@]}" --folder "$program"
+run_check signing_test "${inputs[@]}" --exe "$out/tabrelles.exe" --notices "$notices" \
+    --licence "$repo_root/LICENSE"
 exit $status
