@@ -7,6 +7,12 @@
 ;   NOTICES    a folder of text files only: the notices of the code linked into the program
 ;   OUTFILE    the installer to write
 ;   LICENSE    the program's licence, shown and installed (default: LICENSE of this repository)
+;   URL        the address Windows' list of programs shows for the program
+;   MSI_UPGRADE_CODE  the upgrade code of the Windows Installer package (tabrelles.wxs), which
+;              installs into the same folder: one of the two at a time
+;   SIGN       optional: a command that signs the file named after it, in place; it signs the
+;              uninstaller as it is built in, and the finished installer
+; downloads.py installer gives them all.
 
 Unicode true
 ; The 32-bit stub would run on 32-bit Windows too, but not under a 64-bit-only Wine, where this
@@ -16,8 +22,12 @@ SetCompressor /SOLID lzma
 ManifestDPIAware true
 RequestExecutionLevel admin
 
-!ifndef VERSION | PUBLISHER | EXE | ICON | NOTICES | OUTFILE
-  !error "makensis needs /DVERSION= /DPUBLISHER= /DEXE= /DICON= /DNOTICES= /DOUTFILE="
+!ifndef VERSION | PUBLISHER | EXE | ICON | NOTICES | OUTFILE | URL | MSI_UPGRADE_CODE
+  !error "makensis needs /DVERSION= /DPUBLISHER= /DEXE= /DICON= /DNOTICES= /DOUTFILE= /DURL= /DMSI_UPGRADE_CODE="
+!endif
+!ifdef SIGN
+  !uninstfinalize `${SIGN} "%1"` = 0
+  !finalize `${SIGN} "%1"` = 0
 !endif
 !ifndef LICENSE
   !define LICENSE "${__FILEDIR__}/../../LICENSE"
@@ -31,6 +41,8 @@ RequestExecutionLevel admin
 !define PROGRAM_LICENSE "tabrelles-GPL-3.0.txt"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tabrelles"
+; In the uninstall entry, when the install created folders above its own: the highest of them.
+!define CREATED_PARENT "CreatedParentFolder"
 
 ; File and Delete lines for each notice, so that the uninstaller removes exactly those files.
 !tempfile NOTICE_LINES
@@ -41,6 +53,8 @@ RequestExecutionLevel admin
 !include MUI2.nsh
 !include LogicLib.nsh
 !include x64.nsh
+!include FileFunc.nsh
+!include WordFunc.nsh
 
 Name "${PRODUCT}"
 Caption "Installation des ${PRODUCT}"
@@ -80,6 +94,8 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© ${PUBLISHER}, licence GNU GPL 3 
 !define MUI_PAGE_HEADER_SUBTEXT "Choisissez le dossier où installer les ${PRODUCT}."
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Les ${PRODUCT} seront installés dans le dossier suivant, pour tous les utilisateurs de cet ordinateur. Pour en choisir un autre, cliquez sur Parcourir. Cliquez sur Installer pour commencer."
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_HEADER_TEXT "Installation en cours"
+!define MUI_PAGE_HEADER_SUBTEXT "Veuillez patienter pendant l'installation des ${PRODUCT}."
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Les ${PRODUCT} sont installés"
 !define MUI_FINISHPAGE_TITLE_3LINES
@@ -90,9 +106,13 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© ${PUBLISHER}, licence GNU GPL 3 
 !define MUI_PAGE_HEADER_SUBTEXT "Les ${PRODUCT} vont être retirés de cet ordinateur."
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "Les ${PRODUCT} vont être désinstallés du dossier suivant. Les fichiers que vous y avez mis vous-même restent. Cliquez sur Désinstaller pour commencer."
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_HEADER_TEXT "Désinstallation en cours"
+!define MUI_PAGE_HEADER_SUBTEXT "Veuillez patienter pendant la désinstallation des ${PRODUCT}."
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "French"
+; The folder browser's own text, which no page setting reaches.
+LangString ^DirBrowseText ${LANG_FRENCH} "Sélectionnez le dossier où installer les ${PRODUCT} :"
 
 ; Files of a running program can be neither replaced nor deleted: an install or uninstall that
 ; went on would stop half-way. Silent, it gives up with ERROR_SHARING_VIOLATION.
@@ -107,6 +127,27 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© ${PUBLISHER}, licence GNU GPL 3 
       Quit
     ${EndIf}
   ${Loop}
+!macroend
+
+; Removes the folders above FOLDER, from its parent up to TOP, while they are empty: the ones the
+; install created to reach FOLDER, TOP the highest of them. Nothing when TOP is empty.
+!macro REMOVE_CREATED_PARENTS FOLDER TOP
+  StrCpy $R1 "${FOLDER}"
+  StrCpy $R2 "${TOP}"
+  ${If} $R2 != ""
+    ${Do}
+      ${GetParent} $R1 $R1
+      ${If} $R1 == ""
+        ${Break}
+      ${EndIf}
+      ClearErrors
+      RMDir $R1
+      ${If} ${Errors}
+      ${OrIf} $R1 == $R2
+        ${Break}
+      ${EndIf}
+    ${Loop}
+  ${EndIf}
 !macroend
 
 Function .onInit
@@ -125,21 +166,54 @@ Function .onInit
     SetErrorLevel 740
     Quit
   ${EndIf}
-  !insertmacro WAIT_FOR_PROGRAM_CLOSED
   SetRegView 64
   SetShellVarContext all
+  ; An older installer would set the version back, and its uninstaller would not know the newer
+  ; one's files. ERROR_PRODUCT_VERSION: another version of this product is already installed.
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} $0 != ""
+    ${VersionCompare} $0 "${VERSION}" $1
+    ${If} $1 == 1
+      MessageBox MB_OK|MB_ICONSTOP "Une version plus récente des ${PRODUCT}, la $0, est déjà installée sur cet ordinateur. Pour revenir à la version ${VERSION}, désinstallez d'abord l'autre. Rien n'a été installé." /SD IDOK
+      SetErrorLevel 1638
+      Quit
+    ${EndIf}
+  ${EndIf}
+  ; The Windows Installer package installs into the same folder, under an entry of its own.
+  System::Call 'msi::MsiEnumRelatedProductsW(w "${MSI_UPGRADE_CODE}", i 0, i 0, w .r1) i .r0'
+  ${If} $0 == 0
+    MessageBox MB_OK|MB_ICONSTOP "Les ${PRODUCT} sont déjà installés sur cet ordinateur par leur paquet Windows Installer (.msi) : désinstallez-les d'abord. Rien n'a été installé." /SD IDOK
+    SetErrorLevel 1638
+    Quit
+  ${EndIf}
+  !insertmacro WAIT_FOR_PROGRAM_CLOSED
 FunctionEnd
 
 Section "Programme" SecProgram
   ; A previous installation, wherever it is, goes first: its uninstaller knows its own files.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "${CREATED_PARENT}"
   ${If} $0 != ""
   ${AndIf} ${FileExists} "$0\${UNINSTALLER}"
     ExecWait '"$0\${UNINSTALLER}" /S _?=$0'
-    ; Run in place (_?=), the old uninstaller cannot delete itself.
+    ; Run in place (_?=), the old uninstaller cannot delete itself, nor so its folder.
     Delete "$0\${UNINSTALLER}"
     RMDir "$0"
+    !insertmacro REMOVE_CREATED_PARENTS "$0" "$1"
   ${EndIf}
+
+  ; The highest of the folders above $INSTDIR that do not exist yet, which the install creates:
+  ; the uninstaller removes them again when it leaves them empty.
+  StrCpy $1 ""
+  StrCpy $2 "$INSTDIR"
+  ${Do}
+    ${GetParent} $2 $2
+    ${If} $2 == ""
+    ${OrIf} ${FileExists} "$2\*.*"
+      ${Break}
+    ${EndIf}
+    StrCpy $1 $2
+  ${Loop}
 
   SetOutPath "$INSTDIR"
   File "/oname=${PROGRAM_EXE}" "${EXE}"
@@ -154,12 +228,16 @@ Section "Programme" SecProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${URL}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM_EXE},0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${If} $1 != ""
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "${CREATED_PARENT}" "$1"
+  ${EndIf}
   ; In KiB: the section's files as makensis counted them, and the uninstaller just written.
   SectionGetSize ${SecProgram} $0
   FileOpen $1 "$INSTDIR\${UNINSTALLER}" r
@@ -180,12 +258,14 @@ FunctionEnd
 ; Only what the installer put there, by name: the folder may be one the user chose, holding files
 ; of the user's own, which stay, and so does the folder then.
 Section "Uninstall"
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "${CREATED_PARENT}"
   Delete "$INSTDIR\${PROGRAM_EXE}"
   Delete "$INSTDIR\${NOTICES_FOLDER}\${PROGRAM_LICENSE}"
   !insertmacro UNINSTALL_NOTICES
   RMDir "$INSTDIR\${NOTICES_FOLDER}"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
+  !insertmacro REMOVE_CREATED_PARENTS "$INSTDIR" "$0"
   Delete "${SHORTCUT}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

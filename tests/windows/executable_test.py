@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""What Windows reads off tabrelles.exe before it runs it: a program with no console, that needs
-nothing beside it, with its icon, its French version information and its manifest.
+"""What Windows reads off tabrelles.exe before it runs it: a program with no console, aware of
+terminal servers, that needs nothing beside it, with its icon, its French version information
+and its manifest.
 
 Usage: executable_test.py PROGRAM.exe VERSION
 """
@@ -40,6 +41,11 @@ def check_headers(program):
     subsystem = re.search(r"^Subsystem\s+\S+\s+\((.*)\)", headers, re.M)
     if not subsystem or subsystem[1] != "Windows GUI":
         raise Failure(f"subsystem {subsystem and subsystem[1]!r}, expected 'Windows GUI'")
+    # What a school's terminal server needs to run it as it is, without compatibility shims.
+    characteristics = re.search(r"^DllCharacteristics\s+[0-9a-fA-F]+\n((?:\t+\S+\n)*)", headers,
+                                re.M)
+    if not characteristics or "TERMINAL_SERVICE_AWARE" not in characteristics[1].split():
+        raise Failure("the program is not marked terminal-server aware")
     needed = {name.lower() for name in re.findall(r"DLL Name: (\S+)", headers)}
     foreign = needed - SYSTEM_LIBRARIES
     if foreign:

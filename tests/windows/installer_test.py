@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the Windows installer under Wine, in a private prefix on a private X server: silent
 install and uninstall, the program started from its shortcut, install and uninstall refused
-while it runs, an install into a folder of the user's, an install over a previous one, and the
-installer's and uninstaller's pages driven from the keyboard.
+while it runs, the uninstall that a deployment script waits for, an older installer refused
+over a newer install, an install into a folder whose parent it creates, an install into a
+folder of the user's, an install over a previous one, and the installer's and uninstaller's
+pages driven from the keyboard.
 Prints PASS or FAIL for each check; exits 1 when any fails.
 
-Usage: installer_test.py --setup SETUP.EXE [--title TITLE] [--version VERSION]
+Usage: installer_test.py --setup SETUP.EXE [--title TITLE] [--version VERSION] [--url URL]
                          [--screenshots FOLDER]
 """
 
@@ -27,6 +29,9 @@ PRODUCT = TITLE
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tabrelles"
 DEFAULT_FOLDER = r"C:\Program Files\Tabrelles"
 SHORTCUT = rf"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\{PRODUCT}.lnk"
+# A folder an administrator gives, under a parent that does not exist yet.
+CREATED_PARENT = r"C:\Programmes scolaires"
+CREATED_FOLDER = CREATED_PARENT + r"\Élève Tabrelles"
 # A folder of the user's, with a space and an accent, holding a file of theirs.
 USER_FOLDER = r"C:\Jeux éducatifs"
 USER_FILE = USER_FOLDER + r"\mes notes.txt"
@@ -35,6 +40,9 @@ PROGRAM = "tabrelles.exe"
 UNINSTALLER = "uninstall.exe"
 LICENCES = "licences"
 PROGRAM_LICENCE = LICENCES + r"\tabrelles-GPL-3.0.txt"
+URL = "https://tabrelles.invalid/"
+# ERROR_PRODUCT_VERSION: another version of the product is already installed.
+NEWER_INSTALLED = 1638
 # The command line of an NSIS uninstaller's working copy.
 UNINSTALLER_COPY = re.compile(r"\\~nsu[^\\]*\.tmp\\Un\.exe", re.IGNORECASE)
 # A program's first start under Wine, or an install, can take this long on a loaded machine.
@@ -119,6 +127,22 @@ def expect_unchanged(checks, name, wine, earlier):
     expect_only(checks, name, changes, lambda change: change in allowed)
 
 
+def exit_code(wine, line):
+    """Runs a Windows command line to its end and returns its whole exit code. Wine hands a
+    Windows program's exit code on to Linux cut to its lowest byte (1638 comes as 102): a batch
+    file, outside the prefix, echoes it."""
+    batch = wine.root / f"exit-code-{time.monotonic_ns()}.cmd"
+    batch.write_text(f"@{line}\r\n@echo exit code %ERRORLEVEL%\r\n", encoding="ascii")
+    try:
+        done = wine.run(wine.windows_path(batch))
+    finally:
+        batch.unlink()
+    found = re.findall(r"^exit code (-?\d+)\s*$", done.stdout, re.M)
+    if not found:
+        raise Failure(f"no exit code from {line}: {done.stdout!r}")
+    return int(found[-1])
+
+
 def file_text(wine, windows_path):
     path = wine.unix_path(windows_path)
     return path.read_text(encoding="utf-8") if path.is_file() else None
@@ -153,7 +177,7 @@ def silent_uninstall(wine, checks, folder):
     print(f"  uninstalled in {time.monotonic() - started:.1f} s", flush=True)
 
 
-def check_install(wine, checks, folder, version):
+def check_install(wine, checks, folder, version, url=URL):
     for path in installed_files(folder):
         checks.expect(f"{path} is installed", wine.unix_path(path).is_file())
     licences = wine.unix_path(folder + "\\" + LICENCES)
@@ -178,6 +202,7 @@ def check_install(wine, checks, folder, version):
         "QuietUninstallString": rf'"{folder}\{UNINSTALLER}" /S',
         "NoModify": 1,
         "NoRepair": 1,
+        "URLInfoAbout": url,
     }
     if version:
         expected["DisplayVersion"] = version
@@ -196,6 +221,41 @@ def check_install(wine, checks, folder, version):
     checks.expect(f"the uninstall entry's EstimatedSize, {size} KiB, is the installed files' "
                   f"{total:.0f} KiB", isinstance(size, int) and total <= size <= total + len(ours),
                   f"found {size!r}")
+
+
+def check_waiting_uninstall(wine, checks, folder, earlier):
+    """The uninstall a deployment script waits for: the uninstaller run in place, which returns
+    once done, but leaves itself and its folder, for the script to delete."""
+    line = f'"{folder}\\{UNINSTALLER}" /S _?={folder}'
+    done = wine.run_command_line(line)
+    checks.expect(f"{line} ends with exit code 0", done.returncode == 0,
+                  f"exit code {done.returncode}")
+    root = wine.unix_path(folder)
+    left = sorted(str(path.relative_to(root)) for path in root.rglob("*"))
+    checks.expect(f"as it returns, {UNINSTALLER} alone is left in {folder}",
+                  left == [UNINSTALLER], f"found {left}")
+    checks.expect("as it returns, the shortcut and the uninstall entry are gone",
+                  not wine.unix_path(SHORTCUT).exists()
+                  and wine.registry_values(UNINSTALL_KEY) is None)
+    # The script's del and rmdir.
+    (root / UNINSTALLER).unlink(missing_ok=True)
+    root.rmdir()
+    expect_unchanged(checks, f"once the script deletes {UNINSTALLER} and its folder, nothing is "
+                     "left behind", wine, earlier)
+
+
+def check_newer_install_kept(wine, checks, setup, folder, version):
+    """An older installer over a newer install: the newer one is played by the uninstall entry,
+    whose DisplayVersion is all the installer reads of it."""
+    major = int((version or "1.0.0").split(".")[0])
+    newer = f"{major + 1}.0.0"
+    wine.set_registry_value(UNINSTALL_KEY, "DisplayVersion", newer)
+    before = installed_state(wine, folder)
+    code = exit_code(wine, f'"{setup}" /S')
+    checks.expect(f"over version {newer}, a silent install gives up with exit code "
+                  f"{NEWER_INSTALLED}", code == NEWER_INSTALLED, f"exit code {code}")
+    checks.expect(f"over version {newer}, the install leaves everything as it was",
+                  installed_state(wine, folder) == before)
 
 
 def screenshot(wine, folder, name):
@@ -229,12 +289,11 @@ def check_refusals_while_running(wine, checks, setup, folder):
                   installed_state(wine, folder) == before)
 
 
-def check_program_runs(wine, checks, setup, title, pictures):
-    """Starts the program from its shortcut, tries to install and uninstall while it runs, and
-    closes it."""
+def start_from_shortcut(wine, checks, shortcut, title):
+    """Starts the program from its shortcut; returns its window, or None when none showed."""
     started = time.monotonic()
     # start runs what the shortcut points to and returns at once.
-    launcher = wine.start("start", SHORTCUT)
+    launcher = wine.start("start", shortcut)
     named = f"^{re.escape(title)}$"
     try:
         windows = wait_for(f"a window named {title!r}",
@@ -245,13 +304,16 @@ def check_program_runs(wine, checks, setup, title, pictures):
         wine.end(launcher)
         # Whatever did start must not hold its files through the uninstall.
         wine.end_programs()
-        return
+        return None
     checks.expect(f"the shortcut starts the program, whose window is named {title!r} "
                   f"({time.monotonic() - started:.1f} s)", True)
     wine.end(launcher)
-    screenshot(wine, pictures, "programme")
-    check_refusals_while_running(wine, checks, setup, DEFAULT_FOLDER)
-    wine.close_window(windows[0])
+    return windows[0]
+
+
+def close_program(wine, checks, window, title):
+    wine.close_window(window)
+    named = f"^{re.escape(title)}$"
     try:
         wait_for("the window to close", lambda: not wine.visible_windows("--name", named))
         wine.wait_until_idle(30)
@@ -259,6 +321,17 @@ def check_program_runs(wine, checks, setup, title, pictures):
     except Failure as failure:
         checks.expect("the program ends when its window is closed", False, str(failure))
         wine.end_programs()
+
+
+def check_program_runs(wine, checks, setup, title, pictures):
+    """Starts the program from its shortcut, tries to install and uninstall while it runs, and
+    closes it."""
+    window = start_from_shortcut(wine, checks, SHORTCUT, title)
+    if window is None:
+        return
+    screenshot(wine, pictures, "programme")
+    check_refusals_while_running(wine, checks, setup, DEFAULT_FOLDER)
+    close_program(wine, checks, window, title)
 
 
 def grab(wine, window, region=None):
@@ -345,7 +418,7 @@ def interactive_uninstall(wine, checks, pictures):
     wine.end(process, 0)
 
 
-def run(setup, title, version, pictures):
+def run(setup, title, version, url, pictures):
     checks = Checks()
     started = time.monotonic()
     with Wine() as wine:
@@ -355,7 +428,7 @@ def run(setup, title, version, pictures):
         print("Silent install to the default folder", flush=True)
         empty = wine.snapshot()
         silent_install(wine, checks, setup_path)
-        check_install(wine, checks, DEFAULT_FOLDER, version)
+        check_install(wine, checks, DEFAULT_FOLDER, version, url)
         installed = wine.snapshot()
         expect_only(checks, "the install adds its folder, its shortcut and its uninstall entry, "
                     "and nothing else", installed.changes(empty),
@@ -373,6 +446,25 @@ def run(setup, title, version, pictures):
         checks.expect("the uninstall entry is gone", wine.registry_values(UNINSTALL_KEY) is None)
         expect_unchanged(checks, "the uninstall leaves no file, folder or registry key behind",
                          wine, empty)
+
+        print("The uninstall a deployment script waits for", flush=True)
+        silent_install(wine, checks, setup_path)
+        check_waiting_uninstall(wine, checks, DEFAULT_FOLDER, empty)
+
+        print("An older installer over a newer install", flush=True)
+        silent_install(wine, checks, setup_path)
+        check_newer_install_kept(wine, checks, setup_path, DEFAULT_FOLDER, version)
+        silent_uninstall(wine, checks, DEFAULT_FOLDER)
+        expect_unchanged(checks, "the newer install's uninstall leaves nothing behind", wine,
+                         empty)
+
+        print(f"An install into a folder whose parent it creates: {CREATED_FOLDER}", flush=True)
+        silent_install(wine, checks, setup_path, CREATED_FOLDER)
+        checks.expect(f"the program is installed in {CREATED_FOLDER}",
+                      wine.unix_path(CREATED_FOLDER + "\\" + PROGRAM).is_file())
+        silent_uninstall(wine, checks, CREATED_FOLDER)
+        expect_unchanged(checks, f"the uninstall removes {CREATED_PARENT} too, which the install "
+                         "created, and leaves nothing behind", wine, empty)
 
         print(f"A second install, into a folder of the user's: {USER_FOLDER}", flush=True)
         user_file = wine.unix_path(USER_FILE)
@@ -407,10 +499,12 @@ def main():
     parser.add_argument("--setup", required=True, help="the installer to check")
     parser.add_argument("--title", default=PRODUCT, help="the program's window title")
     parser.add_argument("--version", help="the version the uninstall entry must give")
+    parser.add_argument("--url", default=URL, help="the address the uninstall entry must give")
     parser.add_argument("--screenshots", help="a folder for pictures of the installer's pages "
                         "and of the installed program")
     args = parser.parse_args()
-    return run_reporting(run, (args.setup, args.title, args.version, args.screenshots), Failure)
+    return run_reporting(run, (args.setup, args.title, args.version, args.url,
+                                       args.screenshots), Failure)
 
 
 if __name__ == "__main__":

@@ -1,27 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the installer around a stand-in for tabrelles.exe (stand_in_window.c: one window with
-# the program's title), and checks it under Wine with installer_test.py. It needs no Qt for
-# Windows, so the installer can be tried on its own.
-# Usage: installer_with_stand_in.sh [--notices DIR] [--out DIR] [installer_test.py options]
+# Builds the installer and the Windows Installer package around a stand-in for tabrelles.exe
+# (stand_in_window.c: one window with the program's title), as the build does, and checks them
+# under Wine with installer_test.py, msi_test.py and signing_test.py. It needs no Qt for
+# Windows, so the installers can be tried on their own.
+# Usage: installer_with_stand_in.sh [--notices DIR] [--out DIR] [--only TEST] [installer_test.py options]
 #   --notices DIR  the notices to ship (from data/windows/collect_notices.py); default: one
 #                  placeholder file
-#   --out DIR      keep the stand-in, its icon and the installer there; default: a temporary folder
+#   --out DIR      keep the stand-in, its icon and the installers there; default: a temporary
+#                  folder
+#   --only TEST    run only installer_test, msi_test or signing_test
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 
 notices=
 out=
+only=
 while [ $# -gt 0 ]; do
     case $1 in
         --notices) notices=$(realpath -- "$2"); shift 2 ;;
         --out) out=$2; shift 2 ;;
+        --only) only=$2; shift 2 ;;
         *) break ;;
     esac
 done
 
 ensure_packages gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils imagemagick nsis \
-    wine wine64 xvfb xdotool python3
+    wixl msitools osslsigncode openssl wine wine64 xvfb xdotool python3
 
 if [ -z "$out" ]; then
     out=$(mktemp -d)
@@ -51,11 +56,36 @@ if [ -z "$notices" ]; then
     echo "Placeholder for Qt's notices: this installer holds a stand-in program." >"$notices/Qt.txt"
 fi
 
+url=https://tabrelles.invalid/
+program=$out/program
+rm -rf "$program"
+mkdir -p "$program/licences"
+cp "$out/tabrelles.exe" "$program/"
+cp "$repo_root/LICENSE" "$program/licences/tabrelles-GPL-3.0.txt"
+cp "$notices"/* "$program/licences/"
+
+downloads=$repo_root/data/windows/downloads.py
+inputs=(--version "$version" --publisher "$publisher" --url "$url" --icon "$out/tabrelles.ico")
 setup=$out/tabrelles-$version-setup.exe
-makensis -V2 -INPUTCHARSET UTF8 "-DVERSION=$version" "-DPUBLISHER=$publisher" \
-    "-DEXE=$out/tabrelles.exe" \
-    "-DICON=$out/tabrelles.ico" "-DNOTICES=$notices" "-DOUTFILE=$setup" \
-    "$repo_root/data/windows/installer.nsi"
-echo "Built $setup ($(stat -c %s "$setup") bytes)"
-PYTHONPATH="$repo_root/tests/support" PYTHONDONTWRITEBYTECODE=1 \
-    python3 "$repo_root/tests/windows/installer_test.py" --setup "$setup" --version "$version" "$@"
+msi=$out/tabrelles-$version.msi
+# Unsigned, as the build makes them without a certificate.
+env -u TABRELLES_SIGNING_CERTIFICATE python3 "$downloads" installer "${inputs[@]}" \
+    --exe "$out/tabrelles.exe" --notices "$notices" --licence "$repo_root/LICENSE" --output "$setup"
+env -u TABRELLES_SIGNING_CERTIFICATE python3 "$downloads" msi "${inputs[@]}" \
+    --folder "$program" --output "$msi"
+echo "Built $setup ($(stat -c %s "$setup") bytes) and $msi ($(stat -c %s "$msi") bytes)"
+
+export PYTHONPATH="$repo_root/tests/support" PYTHONDONTWRITEBYTECODE=1
+status=0
+# Runs one of the checks, unless --only names another, and remembers a failure.
+run_check() {
+    local name=$1
+    shift
+    [ -z "$only" ] || [ "$only" = "$name" ] || return 0
+    python3 "$repo_root/tests/windows/$name.py" "$@" || status=1
+}
+run_check installer_test --setup "$setup" --version "$version" --url "$url" "$@"
+run_check msi_test --msi "$msi" --setup "$setup" "${inputs[@]}" --folder "$program"
+run_check signing_test "${inputs[@]}" --exe "$out/tabrelles.exe" --notices "$notices" \
+    --licence "$repo_root/LICENSE"
+exit $status
