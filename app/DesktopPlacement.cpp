@@ -22,12 +22,14 @@ QMargins SystemFrame(const QWindow& window)
 #ifdef Q_OS_WIN
     // Qt leaves out the resize borders, which Windows 10 and 11 draw invisible, whoever draws
     // them: borders that Wine draws would make the window that much larger than designed. The
-    // design's size is Windows' own window rectangle, which counts them.
+    // design's size is Windows' own window rectangle, which counts them. Only the windows
+    // platform's window ids are window handles.
     const auto handle = reinterpret_cast<HWND>(window.winId());
     RECT outer;
     RECT client;
     POINT clientOrigin{0, 0};
-    if (GetWindowRect(handle, &outer) && GetClientRect(handle, &client) &&
+    if (QGuiApplication::platformName() == QLatin1String("windows") &&
+        GetWindowRect(handle, &outer) && GetClientRect(handle, &client) &&
         ClientToScreen(handle, &clientOrigin)) {
         const QMargins native(clientOrigin.x - outer.left, clientOrigin.y - outer.top,
                               outer.right - clientOrigin.x - client.right,

@@ -2,6 +2,7 @@
 #include "UiaAnnouncer.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -174,8 +175,10 @@ bool TUiaAnnouncer::eventFilter(QObject*, QEvent* event)
 void TUiaAnnouncer::Announce()
 {
     Pending = false;
-    // Hidden or emptied since, the line has nothing to say.
-    if (Line->isVisible() && !Line->text().isEmpty()) {
+    // Hidden or emptied since, the line has nothing to say. Only the windows platform's window
+    // ids are window handles.
+    if (Line->isVisible() && !Line->text().isEmpty() &&
+        QGuiApplication::platformName() == QLatin1String("windows")) {
         RaiseNotification(reinterpret_cast<HWND>(Line->window()->winId()), Line->text(),
                           Line->objectName());
     }
