@@ -56,7 +56,8 @@ def grab_area(window, rect, output):
 
 
 def run(program, screenshot, windows_frame):
-    with RealWindow(program, windows_frame=windows_frame) as window, tempfile.TemporaryDirectory() as scratch:
+    with RealWindow(program, windows_frame=windows_frame) as window, \
+            tempfile.TemporaryDirectory() as scratch:
         window.park_pointer()
         window.expect("the table-number field", {EDIT1: FIELD})
 

@@ -127,15 +127,21 @@ class RealWindow(XServer):
         wait_for("the window placed with Windows' frame",
                  lambda: self._read_geometry() == DESIGN_SIZE and self.origin == centre,
                  lambda: f": {self.size[0]} x {self.size[1]} at {self.origin}")
-        outer = (*self.origin, *self.size)
-        client = wait_for("the client area drawn inside the frame", lambda: _cream_inside(
-            Grab(self._import("ppm:-"))), lambda: ": no cream inside the frame")
-        left, top, width, height = client
-        right, bottom = self.size[0] - left - width, self.size[1] - top - height
-        # Windows' frame: as wide on either side and below, with the caption above.
-        if not left == right == bottom or top <= left:
-            raise Failure(f"frame of {left}, {top}, {right}, {bottom} around the client area")
-        self.origin = (outer[0] + left, outer[1] + top)
+        found = []
+
+        def framed_client():
+            found[:] = [_cream_inside(Grab(self._import("ppm:-")))]
+            if found[0] is None:
+                return None
+            left, top, width, height = found[0]
+            right, bottom = self.size[0] - left - width, self.size[1] - top - height
+            # Windows' frame: as wide on either side and below, with the caption above.
+            return left == right == bottom < top and found[0]
+
+        left, top, width, height = wait_for(
+            "the client area drawn inside Windows' frame", framed_client,
+            lambda: f": client area found at {found[0]} of the window's {self.size}")
+        self.origin = (self.origin[0] + left, self.origin[1] + top)
         self.size = (width, height)
 
     def _find_client_without_frame(self, centre):
@@ -152,7 +158,8 @@ class RealWindow(XServer):
                  lambda: f": {self.size[0]} x {self.size[1]} at {self.origin}")
 
     def _read_geometry(self):
-        """Reads the client area's place and size; returns the size."""
+        """Reads the place and size of the program's X window, its client area unless Wine
+        draws Windows' frame; returns the size."""
         geometry = dict(line.split("=") for line in
                         self.xdotool("getwindowgeometry", "--shell", self.window).splitlines())
         self.size = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
