@@ -96,7 +96,9 @@ class Automation:
     def records(self):
         if not self.log.exists():
             return []
-        return [json.loads(line) for line in self.log.read_text(encoding="utf-8").splitlines()]
+        # A line still being written has no line end yet.
+        lines = self.log.read_text(encoding="utf-8").split("\n")[:-1]
+        return [json.loads(line) for line in lines]
 
     def trees(self):
         """Has the stand-in read the tree of every window of the program; returns them, the
