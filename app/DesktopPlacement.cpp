@@ -10,7 +10,35 @@
 #include <algorithm>
 #include <optional>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
+
+// The frame around the window's client area, as the system reports it.
+QMargins SystemFrame(const QWindow& window)
+{
+#ifdef Q_OS_WIN
+    // Qt leaves out the resize borders, which Windows 10 and 11 draw invisible, whoever draws
+    // them: borders that Wine draws would make the window that much larger than designed. The
+    // design's size is Windows' own window rectangle, which counts them. Only the windows
+    // platform's window ids are window handles.
+    const auto handle = reinterpret_cast<HWND>(window.winId());
+    RECT outer;
+    RECT client;
+    POINT clientOrigin{0, 0};
+    if (QGuiApplication::platformName() == QLatin1String("windows") &&
+        GetWindowRect(handle, &outer) && GetClientRect(handle, &client) &&
+        ClientToScreen(handle, &clientOrigin)) {
+        const QMargins native(clientOrigin.x - outer.left, clientOrigin.y - outer.top,
+                              outer.right - clientOrigin.x - client.right,
+                              outer.bottom - clientOrigin.y - client.bottom);
+        return native / window.devicePixelRatio();
+    }
+#endif
+    return window.frameMargins();
+}
 
 // The frame is known only once the window manager has framed the window, and some tell its
 // size only after the first paint; each new frame places the window again. The child's own
@@ -48,7 +76,7 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) {
-            const QMargins frame = static_cast<QWindow*>(watched)->frameMargins();
+            const QMargins frame = SystemFrame(*static_cast<QWindow*>(watched));
             if (window_.windowState() != Qt::WindowNoState) {
                 // A maximised window's frame is not the one it will be restored to.
                 leftStateFrame_ = frame;

@@ -19,5 +19,6 @@ QRect FramePlacement(const QRect& desktop, const QRect& available, const QMargin
                      QSize designSize, QSize contentSize);
 
 // Gives a window that has not been shown yet its place on the desktop that spans all screens,
-// and places it again whenever the window manager's frame turns out other than it was.
+// and places it again whenever its frame, a window manager's or Windows' own, turns out other
+// than it was.
 void PlaceAtDesktopCentre(QWidget& window, QSize designSize, QSize contentSize);

@@ -5,14 +5,26 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 
+#ifdef Q_OS_WIN
+#include "UiaAnnouncer.h"
+#endif
+
 namespace {
 
 const char* const NotificationLineProperty = "tabrellesNotificationLine";
 
+// Windows' screen readers hear the lines through the announcer's notifications, and Qt shows
+// them a notification as a custom control: there, the line is plain text.
+#ifdef Q_OS_WIN
+constexpr QAccessible::Role NotificationLineRole = QAccessible::StaticText;
+#else
+constexpr QAccessible::Role NotificationLineRole = QAccessible::Notification;
+#endif
+
 class TNotificationLine : public QAccessibleWidget {
 public:
     explicit TNotificationLine(QLabel* line)
-        : QAccessibleWidget(line, QAccessible::Notification)
+        : QAccessibleWidget(line, NotificationLineRole)
     {}
 
     QString text(QAccessible::Text type) const override
@@ -45,6 +57,9 @@ void MakeNotificationLine(QLabel* line)
     // Installing the same factory again is harmless: Qt keeps one of each.
     QAccessible::installFactory(NotificationLineFactory);
     line->setProperty(NotificationLineProperty, true);
+#ifdef Q_OS_WIN
+    new TUiaAnnouncer(line);
+#endif
 }
 
 void AnnounceAgain(QLabel* line)
@@ -52,4 +67,7 @@ void AnnounceAgain(QLabel* line)
     // Qt's bridge turns this into the "showing" state change that screen readers answer.
     QAccessibleEvent event(line, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
+#ifdef Q_OS_WIN
+    line->findChild<TUiaAnnouncer*>(QString(), Qt::FindDirectChildrenOnly)->AnnounceSoon();
+#endif
 }

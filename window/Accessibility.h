@@ -12,7 +12,8 @@ class QLabel;
 QString SpokenQuestion(std::int32_t multiplier, std::int32_t table);
 
 // Gives a message line the notification role: screen readers speak a notification, name and
-// all, when it shows, whereas they keep quiet about any other label that is not focused.
+// all, when it shows, whereas they keep quiet about any other label that is not focused. On
+// Windows, the line is announced to UI Automation's screen readers instead, and is plain text.
 // Call it before the line is first shown or written.
 void MakeNotificationLine(QLabel* line);
 

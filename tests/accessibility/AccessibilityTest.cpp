@@ -60,6 +60,14 @@ QString Name(QObject* object)
     return Accessible(object)->text(QAccessible::Name);
 }
 
+// Windows' screen readers hear the message lines through notifications of the window, and there
+// the lines are plain text.
+#ifdef Q_OS_WIN
+constexpr QAccessible::Role MessageLineRole = QAccessible::StaticText;
+#else
+constexpr QAccessible::Role MessageLineRole = QAccessible::Notification;
+#endif
+
 } // namespace
 
 using EStage = TWindowDriver::EStage;
@@ -128,22 +136,22 @@ private slots:
         add(EStage::Choosing, "Button3", QAccessible::Button, "Recommencer", false);
         add(EStage::Choosing, "Edit2", QAccessible::EditableText, "", false);
         add(EStage::Choosing, "Label13", QAccessible::StaticText, "", false);
-        add(EStage::Choosing, "Label23", QAccessible::Notification, "", false);
-        add(EStage::Choosing, "Label24", QAccessible::Notification, "", false);
+        add(EStage::Choosing, "Label23", MessageLineRole, "", false);
+        add(EStage::Choosing, "Label24", MessageLineRole, "", false);
         add(EStage::Answering, "Edit1", QAccessible::EditableText, Instruction, false);
         add(EStage::Answering, "Button1", QAccessible::Button, "Tirage au sort", false);
         add(EStage::Answering, "Label2", QAccessible::StaticText, "5 x 7", true);
         add(EStage::Answering, "Edit2", QAccessible::EditableText, "5 fois 7", true);
         add(EStage::Answering, "Label13", QAccessible::StaticText, "", false);
         add(EStage::Answering, "Button2", QAccessible::Button, "Vérifier", true);
-        add(EStage::Answering, "Label23", QAccessible::Notification, "", false);
+        add(EStage::Answering, "Label23", MessageLineRole, "", false);
         add(EStage::Checked, "Label13", QAccessible::StaticText, WrongVerdict, true);
         add(EStage::Checked, "Label14", QAccessible::StaticText, RightVerdict, true);
-        add(EStage::Checked, "Label23", QAccessible::Notification, Score(11), true);
-        add(EStage::Checked, "Label24", QAccessible::Notification, "", false);
-        add(EStage::Done, "Label23", QAccessible::Notification, Score(12), true);
-        add(EStage::Done, "Label24", QAccessible::Notification, TimeLine(42), true);
-        add(EStage::Done, "Label25", QAccessible::Notification, AttemptsLine(2), true);
+        add(EStage::Checked, "Label23", MessageLineRole, Score(11), true);
+        add(EStage::Checked, "Label24", MessageLineRole, "", false);
+        add(EStage::Done, "Label23", MessageLineRole, Score(12), true);
+        add(EStage::Done, "Label24", MessageLineRole, TimeLine(42), true);
+        add(EStage::Done, "Label25", MessageLineRole, AttemptsLine(2), true);
         add(EStage::Done, "Button2", QAccessible::Button, "Vérifier", false);
         add(EStage::Done, "Button3", QAccessible::Button, "Recommencer", true);
     }

@@ -5,7 +5,10 @@
 Texts are read back with French OCR, so that a lost accent shows: a character set or a font
 that drops one reads differently. Wine draws Arial as Liberation Sans, as Debian does.
 
-Usage: wine_program.py PROGRAM.exe SCREENSHOT.png
+Wine draws Windows' frame, as no window manager runs here; with `undecorated`, Wine leaves the
+frame to a window manager, and the client area stands alone where the frame would have put it.
+
+Usage: wine_program.py PROGRAM.exe SCREENSHOT.png [undecorated]
 """
 
 import os
@@ -15,7 +18,7 @@ import tempfile
 import unicodedata
 
 from tabrelles_test.real_window import FIELD, RealWindow
-from tabrelles_test.script import run_script
+from tabrelles_test.script import run_reporting
 from tabrelles_test.window import (BUTTON1, DOOR, EDIT1, INSTRUCTION, QUIT, RANGE_MESSAGE,
                                    RED, TIME_LINE, TITLE, conversion_report)
 from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
@@ -52,8 +55,9 @@ def grab_area(window, rect, output):
                    env=window.env, check=True, timeout=WAIT_SECONDS)
 
 
-def run(program, screenshot):
-    with RealWindow(program) as window, tempfile.TemporaryDirectory() as scratch:
+def run(program, screenshot, windows_frame):
+    with RealWindow(program, windows_frame=windows_frame) as window, \
+            tempfile.TemporaryDirectory() as scratch:
         window.park_pointer()
         window.expect("the table-number field", {EDIT1: FIELD})
 
@@ -97,5 +101,12 @@ def run(program, screenshot):
         window.expect_exit_code_zero()
 
 
+def main(argv):
+    if len(argv) == 3 or len(argv) == 4 and argv[3] == "undecorated":
+        return run_reporting(run, [argv[1], argv[2], len(argv) == 3], Failure)
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
 if __name__ == "__main__":
-    sys.exit(run_script(run, sys.argv, __doc__, 2, Failure))
+    sys.exit(main(sys.argv))

@@ -52,14 +52,39 @@ class Grab:
         return None if ok else f"most frequent colours {ranked}"
 
 
+def _cream_inside(grab):
+    """The client area of a window grab framed by Windows, (left, top, width, height) within
+    the grab, found as the cream it shows: across the middle and down the client's left edge,
+    past its controls. None while there is no cream there."""
+    height = len(grab.pixels) // (3 * grab.width)
+
+    def pixel(x, y):
+        start = 3 * (y * grab.width + x)
+        return tuple(grab.pixels[start:start + 3])
+
+    across = [x for x in range(grab.width) if pixel(x, height // 2) == CREAM]
+    if not across:
+        return None
+    column = across[0] + 2
+    down = [y for y in range(height) if pixel(column, y) == CREAM]
+    if not down:
+        return None
+    return (across[0], down[0], across[-1] + 1 - across[0], down[-1] + 1 - down[0])
+
+
 class RealWindow(XServer):
     """The program's window on a private Xvfb; both processes end when the block is left."""
 
-    def __init__(self, program, environment=None):
-        """`environment`: variables set for the program on top of the test's own."""
+    def __init__(self, program, environment=None, windows_frame=True):
+        """`environment`: variables set for the program on top of the test's own.
+
+        A Windows program runs under Wine, in the prefix that the test's WINEPREFIX names. With
+        `windows_frame`, Wine draws Windows' frame, as no window manager runs here; without it,
+        Wine leaves the frame to a window manager, and no one draws it."""
         super().__init__(f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24")
         self.program = program
         self.environment = environment or {}
+        self.windows_frame = windows_frame
         self.app = None
         self.window = None
         self.origin = None
@@ -69,37 +94,72 @@ class RealWindow(XServer):
         super()._start()
         self.env.update({"QT_QPA_PLATFORM": "xcb", "DBUS_SESSION_BUS_ADDRESS": "disabled:"})
         self.env.update(self.environment)
-        # A Windows build runs under Wine, in the prefix that the test's WINEPREFIX names.
-        command = [WINE, self.program] if self.program.endswith(".exe") else [self.program]
+        windows = self.program.endswith(".exe")
+        if windows:
+            # Wine reads this as the program starts.
+            managed = "N" if self.windows_frame else "Y"
+            subprocess.run([WINE, "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
+                            "/d", managed, "/f"], env=self.env, capture_output=True, check=True,
+                           timeout=WAIT_SECONDS)
+        command = [WINE, self.program] if windows else [self.program]
         self.app = subprocess.Popen(command, env=self.env)
 
         self.window = wait_for("the window to map", self._main_window)
         title = self.xdotool("getwindowname", self.window)
         if title != TITLE:
             raise Failure(f"window title {title!r}, expected {TITLE!r}")
-        if self.program.endswith(".exe"):
-            # Windows' frame is the program's own, and no one draws it on this server: the client
-            # area is the design size less the caption above it, once the program has learnt
-            # the frame.
-            wait_for("the window placed inside Windows' frame",
-                     lambda: self._read_geometry()[1] < DESIGN_SIZE[1],
-                     lambda: f": client area {self.size}")
-            caption = DESIGN_SIZE[1] - self.size[1]
-            if self.size[0] != DESIGN_SIZE[0] or caption > 60:
-                raise Failure(f"client area {self.size}, expected {DESIGN_SIZE} less a caption")
-            outer = (self.origin[0], self.origin[1] - caption)
+        centre = tuple((screen - window) // 2 for screen, window in zip(SCREEN_SIZE, DESIGN_SIZE))
+        if windows and self.windows_frame:
+            self._find_client_in_frame(centre)
+        elif windows:
+            self._find_client_without_frame(centre)
         else:
             self._read_geometry()
             if self.size != DESIGN_SIZE:
                 raise Failure(f"window size {self.size}, expected {DESIGN_SIZE}")
-            outer = self.origin
-        centre = tuple((screen - window) // 2 for screen, window in zip(SCREEN_SIZE, DESIGN_SIZE))
-        if outer != centre:
-            raise Failure(f"window at {outer}, expected centred at {centre}")
+            if self.origin != centre:
+                raise Failure(f"window at {self.origin}, expected centred at {centre}")
         self.focus(self.window)
 
+    def _find_client_in_frame(self, centre):
+        """Waits for the window, Windows' frame included, to take the design's size and place
+        once the program has learnt its frame; then finds its client area inside that frame."""
+        wait_for("the window placed with Windows' frame",
+                 lambda: self._read_geometry() == DESIGN_SIZE and self.origin == centre,
+                 lambda: f": {self.size[0]} x {self.size[1]} at {self.origin}")
+        found = []
+
+        def framed_client():
+            found[:] = [_cream_inside(Grab(self._import("ppm:-")))]
+            if found[0] is None:
+                return None
+            left, top, width, height = found[0]
+            right, bottom = self.size[0] - left - width, self.size[1] - top - height
+            # Windows' frame: as wide on either side and below, with the caption above.
+            return left == right == bottom < top and found[0]
+
+        left, top, width, height = wait_for(
+            "the client area drawn inside Windows' frame", framed_client,
+            lambda: f": client area found at {found[0]} of the window's {self.size}")
+        self.origin = (self.origin[0] + left, self.origin[1] + top)
+        self.size = (width, height)
+
+    def _find_client_without_frame(self, centre):
+        """Waits for the client area to take its place inside Windows' frame, which no one
+        draws: where it would be, were the frame drawn, of the design's size and centred."""
+        def placed():
+            width, height = self._read_geometry()
+            side = (DESIGN_SIZE[0] - width) // 2
+            top = DESIGN_SIZE[1] - height - side
+            return 0 < side < top and 2 * side == DESIGN_SIZE[0] - width and \
+                self.origin == (centre[0] + side, centre[1] + top)
+
+        wait_for("the client area placed inside Windows' undrawn frame", placed,
+                 lambda: f": {self.size[0]} x {self.size[1]} at {self.origin}")
+
     def _read_geometry(self):
-        """Reads the client area's place and size; returns the size."""
+        """Reads the place and size of the program's X window, its client area unless Wine
+        draws Windows' frame; returns the size."""
         geometry = dict(line.split("=") for line in
                         self.xdotool("getwindowgeometry", "--shell", self.window).splitlines())
         self.size = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
