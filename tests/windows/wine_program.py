@@ -41,8 +41,10 @@ def read_text(png):
 
 
 def expect_text(what, png, expected):
+    """OCR may run two words together where the instruction's letters stand closer: the letters
+    and their order count, not the spaces."""
     found = read_text(png)
-    if expected not in found:
+    if expected.replace(" ", "") not in found.replace(" ", ""):
         raise Failure(f"{what} reads {found!r}, expected it to contain {expected!r}")
 
 
