@@ -9,12 +9,11 @@
 #include <QFontDatabase>
 #include <QStringList>
 #include <QUrl>
-#include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
 #include <emscripten/val.h>
-
+#include <private/qguiapplication_p.h>
 #include <string>
 
 namespace {
@@ -79,9 +78,8 @@ void InstallPageFonts()
 
 void TellPageWhenClosed(QApplication& application)
 {
-    QObject::connect(&application, &QGuiApplication::lastWindowClosed, [] {
-        CallPage("tabrellesEnded");
-    });
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed,
+                     [] { CallPage("tabrellesEnded"); });
 }
 
 void AnnounceToPage()
