@@ -2,24 +2,23 @@
 #include "MultiplierDraw.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
-std::uint32_t MillisecondsSinceMidnightUtc()
+std::uint32_t MillisecondsSinceMidnightUtc(std::chrono::system_clock::time_point now)
 {
     using namespace std::chrono;
-    const auto now = system_clock::now();
+    // The system clock counts UTC days from its epoch, so its day boundaries are UTC midnights.
     const auto midnight = floor<days>(now);
     return static_cast<std::uint32_t>(duration_cast<milliseconds>(now - midnight).count());
 }
 
-TTimeOfDayRandom::TTimeOfDayRandom(TTimeOfDayClock millisecondsSinceMidnight)
-    : millisecondsSinceMidnight_(std::move(millisecondsSinceMidnight))
+TTimeOfDayRandom::TTimeOfDayRandom(TTimeOfDayClock now)
+    : now_(std::move(now))
 {}
 
 void TTimeOfDayRandom::Randomize()
 {
-    engine_.seed(millisecondsSinceMidnight_());
+    engine_.seed(MillisecondsSinceMidnightUtc(now_()));
 }
 
 std::int32_t TTimeOfDayRandom::Random(std::int32_t range)

@@ -3,6 +3,7 @@
 
 #include "DrillState.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -17,21 +18,22 @@ public:
     virtual std::int32_t Random(std::int32_t range) = 0;
 };
 
-std::uint32_t MillisecondsSinceMidnightUtc();
+// The draw's seed: the milliseconds of `now` since the midnight before it, in UTC whatever the
+// local time zone.
+std::uint32_t MillisecondsSinceMidnightUtc(std::chrono::system_clock::time_point now);
 
 // Seeded from the time of day, so two draws in the same millisecond give the same order.
 class TTimeOfDayRandom final : public TRandom {
 public:
-    using TTimeOfDayClock = std::function<std::uint32_t()>;
+    using TTimeOfDayClock = std::function<std::chrono::system_clock::time_point()>;
 
-    explicit TTimeOfDayRandom(
-        TTimeOfDayClock millisecondsSinceMidnight = MillisecondsSinceMidnightUtc);
+    explicit TTimeOfDayRandom(TTimeOfDayClock now = std::chrono::system_clock::now);
 
     void Randomize() override;
     std::int32_t Random(std::int32_t range) override;
 
 private:
-    TTimeOfDayClock millisecondsSinceMidnight_;
+    TTimeOfDayClock now_;
     std::mt19937 engine_;
 };
 

@@ -84,8 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TRejectCase{"DoublePrefix", "0x$7"}, TRejectCase{"AboveMax", "2147483648"},
                     TRejectCase{"BelowMin", "-2147483649"},
                     TRejectCase{"FarAboveMax", "99999999999999999999999"},
-                    TRejectCase{"HexAboveAllOnes", "$100000000"}, TRejectCase{"Word", "abc"},
-                    TRejectCase{"Accented", "é"}, TRejectCase{"FullWidthDigit", "\xEF\xBC\x97"},
+                    TRejectCase{"HexAboveAllOnes", "$100000000"},
+                    // 2^64 + 7, which a 64-bit accumulator checked only at the end reads as 7.
+                    TRejectCase{"TwoToTheSixtyFourPlusSeven", "18446744073709551623"},
+                    TRejectCase{"MinusTwoToTheSixtyFourPlusSeven", "-18446744073709551623"},
+                    TRejectCase{"HexTwoToTheSixtyFourPlusSeven", "$10000000000000007"},
+                    TRejectCase{"Word", "abc"}, TRejectCase{"Accented", "é"},
+                    TRejectCase{"FullWidthDigit", "\xEF\xBC\x97"},
                     TRejectCase{"EmbeddedNul", std::string("7\0", 2)}),
     [](const auto& info) { return info.param.name; });
 
