@@ -2,11 +2,13 @@
 #include "ApplicationTitle.h"
 #include "BoxAnswerer.h"
 #include "Button.h"
+#include "ControlLookup.h"
 #include "DesktopPlacement.h"
 #include "Edit.h"
 #include "ErrorReport.h"
 #include "KeyboardKey.h"
 #include "Unit1.h"
+#include "WindowDesign.h"
 #include "WindowDriver.h"
 
 #include <QApplication>
@@ -159,8 +161,8 @@ private slots:
         driver.Draw(QStringLiteral("3"));
         driver.Answer();
         // An empty answer in row 5, which « Vérifier » reports.
-        driver.Form().AnswerFields[4]->clear();
-        driver.Form().Button2->setFocus();
+        Control<TEdit>(driver.Form(), RowNames[4].Answer)->clear();
+        Control<TButton>(driver.Form(), "Button2")->setFocus();
 
         TKeyboardKey held(Qt::Key(key), marked);
         bool openAfterRepeats = false;

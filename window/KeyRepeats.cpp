@@ -6,12 +6,12 @@
 bool TKeyRepeats::Repeats(const QKeyEvent& press) const
 {
     // A time of 0 is no time at all: events made up inside the program have none.
-    return press.isAutoRepeat() || (press.timestamp() != 0 && press.key() == LastReleasedKey &&
-                                    press.timestamp() == LastReleaseTime);
+    return press.isAutoRepeat() || (press.timestamp() != 0 && press.key() == lastReleasedKey_ &&
+                                    press.timestamp() == lastReleaseTime_);
 }
 
 void TKeyRepeats::Released(const QKeyEvent& release)
 {
-    LastReleasedKey = release.key();
-    LastReleaseTime = release.timestamp();
+    lastReleasedKey_ = release.key();
+    lastReleaseTime_ = release.timestamp();
 }

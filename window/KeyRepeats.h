@@ -15,6 +15,6 @@ public:
     void Released(const QKeyEvent& release);
 
 private:
-    int LastReleasedKey = 0;
-    quint64 LastReleaseTime = 0;
+    int lastReleasedKey_ = 0;
+    quint64 lastReleaseTime_ = 0;
 };
