@@ -203,30 +203,39 @@ private slots:
         QCOMPARE(edit1->text(), QStringLiteral("7"));
     }
 
+    // Tab from the control that has the focus at each stage, all the way round.
+    void tabVisitsOnlyVisibleControlsInOrder_data()
+    {
+        QTest::addColumn<EStage>("stage");
+        QTest::addColumn<QStringList>("cycle");
+        QStringList answers;
+        for (const TRowNames& row : RowNames) {
+            answers << row.Answer;
+        }
+        QTest::newRow("choosing a table")
+            << EStage::Choosing << QStringList{"Edit1", "Button1", "BitBtn1"};
+        QTest::newRow("answering")
+            << EStage::Answering << answers + QStringList{"Button2", "BitBtn1"};
+        QTest::newRow("done, from Recommencer")
+            << EStage::Done << QStringList{"Button3", "BitBtn1"} + answers;
+    }
+
     void tabVisitsOnlyVisibleControlsInOrder()
     {
-        auto* edit1 = Control<TEdit>(*form_, "Edit1");
-        auto* button1 = Control<TButton>(*form_, "Button1");
-        auto* bitBtn1 = Control<TButton>(*form_, "BitBtn1");
-        const auto answerFields = AnswerFields(*form_);
-        auto* button2 = Control<TButton>(*form_, "Button2");
-        auto tabCycle = [] {
-            QList<QWidget*> visited{QApplication::focusWidget()};
-            for (int i = 0; i < 20; ++i) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                if (QApplication::focusWidget() == visited.front()) {
-                    break;
-                }
-                visited.append(QApplication::focusWidget());
+        QFETCH(EStage, stage);
+        QFETCH(QStringList, cycle);
+        driver_->GoTo(stage);
+        QCOMPARE(driver_->Stage(), stage);
+        const QWidget* first = QApplication::focusWidget();
+        QStringList visited{first->objectName()};
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == first) {
+                break;
             }
-            return visited;
-        };
-        QCOMPARE(tabCycle(), (QList<QWidget*>{edit1, button1, bitBtn1}));
-
-        driver_->Draw("7");
-        QList<QWidget*> drill(answerFields.begin(), answerFields.end());
-        drill << button2 << bitBtn1;
-        QCOMPARE(tabCycle(), drill);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, cycle);
     }
 
     void tabbingIntoAFieldSelectsItsAnswerButAClickDoesNot()
