@@ -133,6 +133,7 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("timed");
         QTest::addColumn<bool>("clicked");
         // Enter and Space press « Vérifier », which reports; Escape presses nothing, so the child
         // holds it while clicking.
@@ -142,8 +143,11 @@ private slots:
                                                  std::tuple{"Escape", Qt::Key_Escape, true}}) {
             for (const bool marked : {true, false}) {
                 QTest::addRow("%s, %s", name, marked ? "marked repeats" : "unmarked repeats")
-                    << int(key) << marked << clicked;
+                    << int(key) << marked << true << clicked;
             }
+            // Then no two events differ in time, and a fresh press must still answer the box.
+            QTest::addRow("%s, through a screen reader", name)
+                << int(key) << true << false << clicked;
         }
     }
 
@@ -151,6 +155,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(bool, marked);
+        QFETCH(bool, timed);
         QFETCH(bool, clicked);
         int reports = 0;
         TWindowDriver driver([&reports](QWidget& parent, const QString& message) {
@@ -164,7 +169,7 @@ private slots:
         Control<TEdit>(driver.Form(), RowNames[4].Answer)->clear();
         Control<TButton>(driver.Form(), "Button2")->setFocus();
 
-        TKeyboardKey held(Qt::Key(key), marked);
+        TKeyboardKey held(Qt::Key(key), marked, timed);
         bool openAfterRepeats = false;
         bool closedByFreshPress = false;
         TBoxAnswerer answerer([&](QMessageBox& box) {

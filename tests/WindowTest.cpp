@@ -537,15 +537,23 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("timed");
         QTest::addColumn<bool>("allRight");
         for (const auto& [name, key] :
              {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter},
               std::pair{"Space", Qt::Key_Space}}) {
             for (const bool marked : {true, false}) {
                 const char* repeats = marked ? "marked repeats" : "unmarked repeats";
-                QTest::addRow("%s, %s, all right", name, repeats) << int(key) << marked << true;
-                QTest::addRow("%s, %s, one wrong", name, repeats) << int(key) << marked << false;
+                QTest::addRow("%s, %s, all right", name, repeats)
+                    << int(key) << marked << true << true;
+                QTest::addRow("%s, %s, one wrong", name, repeats)
+                    << int(key) << marked << true << false;
             }
+            // Then no two events differ in time, and a fresh press must still press.
+            QTest::addRow("%s, through a screen reader, all right", name)
+                << int(key) << true << false << true;
+            QTest::addRow("%s, through a screen reader, one wrong", name)
+                << int(key) << true << false << false;
         }
     }
 
@@ -556,11 +564,12 @@ private slots:
         auto* label25 = Control<QLabel>(*form_, "Label25");
         QFETCH(int, key);
         QFETCH(bool, marked);
+        QFETCH(bool, timed);
         QFETCH(bool, allRight);
         driver_->Draw("8");
         driver_->Answer(allRight ? QList<std::size_t>{} : QList<std::size_t>{6});
         button2->setFocus();
-        TKeyboardKey held(Qt::Key(key), marked);
+        TKeyboardKey held(Qt::Key(key), marked, timed);
         held.Press();
         held.Repeat(10);
         held.Release();
@@ -573,6 +582,15 @@ private slots:
             QCOMPARE(label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
         } else {
             QCOMPARE(driver_->Stage(), EStage::Checked);
+        }
+
+        // Pressed anew, it presses the button that has the focus.
+        held.Press();
+        held.Release();
+        if (allRight) {
+            QCOMPARE(driver_->Stage(), EStage::Choosing);
+        } else {
+            QCOMPARE(form_->DrillState().Attempts, 2);
         }
     }
 
