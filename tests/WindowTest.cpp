@@ -275,10 +275,10 @@ private slots:
 
     void aFieldSelectsItsAnswerUnlessAClickOrAMenuGaveItTheFocus()
     {
-        auto* edit3 = Control<TEdit>(*form_, "Edit3");
-        auto* button2 = Control<TButton>(*form_, "Button2");
         QFETCH(Qt::FocusReason, reason);
         QFETCH(bool, selected);
+        auto* edit3 = Control<TEdit>(*form_, "Edit3");
+        auto* button2 = Control<TButton>(*form_, "Button2");
         driver_->Draw("7");
         edit3->setText(QStringLiteral("14"));
         button2->setFocus();
@@ -300,9 +300,9 @@ private slots:
 
     void rejectedTableNumberIsShownInRedAndSelectedForRetyping()
     {
+        QFETCH(QString, typed);
         auto* label24 = Control<QLabel>(*form_, "Label24");
         auto* edit1 = Control<TEdit>(*form_, "Edit1");
-        QFETCH(QString, typed);
         driver_->Draw(typed);
         QCOMPARE(driver_->Stage(), EStage::Rejected);
         QVERIFY(label24->isVisible());
@@ -430,10 +430,10 @@ private slots:
 
     void unreadableTableNumberIsReportedAndTheWindowStaysInInput()
     {
+        QFETCH(QString, typed);
         auto* label24 = Control<QLabel>(*form_, "Label24");
         auto* edit1 = Control<TEdit>(*form_, "Edit1");
         auto* button1 = Control<TButton>(*form_, "Button1");
-        QFETCH(QString, typed);
         driver_->Draw("0"); // leaves the range message shown
         reports_.ExpectReport();
         driver_->Draw(typed);
@@ -559,13 +559,13 @@ private slots:
 
     void aHeldKeyPressesAButtonOnce()
     {
-        auto* button2 = Control<TButton>(*form_, "Button2");
-        auto* button3 = Control<TButton>(*form_, "Button3");
-        auto* label25 = Control<QLabel>(*form_, "Label25");
         QFETCH(int, key);
         QFETCH(bool, marked);
         QFETCH(bool, timed);
         QFETCH(bool, allRight);
+        auto* button2 = Control<TButton>(*form_, "Button2");
+        auto* button3 = Control<TButton>(*form_, "Button3");
+        auto* label25 = Control<QLabel>(*form_, "Label25");
         driver_->Draw("8");
         driver_->Answer(allRight ? QList<std::size_t>{} : QList<std::size_t>{6});
         button2->setFocus();
