@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's handlers and construction, timed on the offscreen platform unless another is set.
+#include "Button.h"
 #include "Edit.h"
 #include "ErrorReport.h"
 #include "Unit1.h"
@@ -14,13 +15,27 @@ namespace {
 
 constexpr int Table = 7;
 
+// The window's control of that name, as a generated form names them.
+template <typename T> T* Control(const TForm1& form, const char* name)
+{
+    return form.findChild<T*>(QLatin1String(name));
+}
+
+// The answer fields, row 1 first: every field but the table number's, in the order built.
+QList<TEdit*> AnswerFields(const TForm1& form)
+{
+    QList<TEdit*> fields = form.findChildren<TEdit*>();
+    fields.removeOne(Control<TEdit>(form, "Edit1"));
+    return fields;
+}
+
 // A window in its drill for table 7, shown.
 std::unique_ptr<TForm1> DrillingForm()
 {
     auto form = std::make_unique<TForm1>(TDrill(), ShowErrorReport);
     form->show();
-    form->Edit1->setText(QString::number(Table));
-    form->Button1Click();
+    Control<TEdit>(*form, "Edit1")->setText(QString::number(Table));
+    Control<TButton>(*form, "Button1")->click();
     QApplication::processEvents();
     return form;
 }
@@ -28,9 +43,11 @@ std::unique_ptr<TForm1> DrillingForm()
 // Every field filled: right answers, or all wrong ones, so each check rewrites every verdict.
 void FillAnswers(TForm1& form, bool right)
 {
+    const QList<TEdit*> fields = AnswerFields(form);
     for (std::size_t row = 0; row < RowCount; ++row) {
         const int product = form.DrillState().Multipliers[row] * Table;
-        form.AnswerFields[row]->setText(QString::number(right ? product : product + 1));
+        fields[static_cast<qsizetype>(row)]->setText(
+            QString::number(right ? product : product + 1));
     }
 }
 
@@ -41,6 +58,7 @@ void BM_Button2Click(benchmark::State& state)
 {
     const bool repaint = state.range(0) != 0;
     const auto form = DrillingForm();
+    auto* button2 = Control<TButton>(*form, "Button2");
     bool right = false;
     for (auto _ : state) {
         state.PauseTiming();
@@ -50,7 +68,7 @@ void BM_Button2Click(benchmark::State& state)
             QApplication::processEvents();
         }
         state.ResumeTiming();
-        form->Button2Click();
+        button2->click();
         if (repaint) {
             QApplication::processEvents();
         }
@@ -63,7 +81,7 @@ void BM_ConstructWindow(benchmark::State& state)
 {
     for (auto _ : state) {
         TForm1 form(TDrill(), ShowErrorReport);
-        benchmark::DoNotOptimize(form.Label1);
+        benchmark::DoNotOptimize(form);
     }
 }
 BENCHMARK(BM_ConstructWindow)->Unit(benchmark::kMicrosecond);

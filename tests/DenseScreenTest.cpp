@@ -2,6 +2,7 @@
 // The window on a screen of twice the usual density (run with QT_SCALE_FACTOR=2): the quit
 // button's glyph must be its drawing with each pixel doubled, not a smoothed enlargement.
 #include "Button.h"
+#include "ControlLookup.h"
 #include "DoorGlyph.xpm"
 #include "ErrorReportRecorder.h"
 #include "Unit1.h"
@@ -52,8 +53,10 @@ private slots:
         TWindowDriver driver(reports.Reporter());
         QVERIFY(driver.Show());
 
-        const QImage shown =
-            driver.Form().BitBtn1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = Control<TButton>(driver.Form(), "BitBtn1")
+                                 ->grab()
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.devicePixelRatio(), 2.0);
         const QImage drawing = QImage(DoorGlyph_xpm).convertToFormat(QImage::Format_ARGB32);
         const QImage doubled =

@@ -2,11 +2,13 @@
 #include "ApplicationTitle.h"
 #include "BoxAnswerer.h"
 #include "Button.h"
+#include "ControlLookup.h"
 #include "DesktopPlacement.h"
 #include "Edit.h"
 #include "ErrorReport.h"
 #include "KeyboardKey.h"
 #include "Unit1.h"
+#include "WindowDesign.h"
 #include "WindowDriver.h"
 
 #include <QApplication>
@@ -131,6 +133,7 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("timed");
         QTest::addColumn<bool>("clicked");
         // Enter and Space press « Vérifier », which reports; Escape presses nothing, so the child
         // holds it while clicking.
@@ -140,8 +143,11 @@ private slots:
                                                  std::tuple{"Escape", Qt::Key_Escape, true}}) {
             for (const bool marked : {true, false}) {
                 QTest::addRow("%s, %s", name, marked ? "marked repeats" : "unmarked repeats")
-                    << int(key) << marked << clicked;
+                    << int(key) << marked << true << clicked;
             }
+            // Then no two events differ in time, and a fresh press must still answer the box.
+            QTest::addRow("%s, through a screen reader", name)
+                << int(key) << true << false << clicked;
         }
     }
 
@@ -149,6 +155,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(bool, marked);
+        QFETCH(bool, timed);
         QFETCH(bool, clicked);
         int reports = 0;
         TWindowDriver driver([&reports](QWidget& parent, const QString& message) {
@@ -159,10 +166,10 @@ private slots:
         driver.Draw(QStringLiteral("3"));
         driver.Answer();
         // An empty answer in row 5, which « Vérifier » reports.
-        driver.Form().AnswerFields[4]->clear();
-        driver.Form().Button2->setFocus();
+        Control<TEdit>(driver.Form(), RowNames[4].Answer)->clear();
+        Control<TButton>(driver.Form(), "Button2")->setFocus();
 
-        TKeyboardKey held(Qt::Key(key), marked);
+        TKeyboardKey held(Qt::Key(key), marked, timed);
         bool openAfterRepeats = false;
         bool closedByFreshPress = false;
         TBoxAnswerer answerer([&](QMessageBox& box) {

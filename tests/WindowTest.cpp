@@ -117,7 +117,7 @@ private slots:
         }
     }
 
-    void rowArraysFollowTheNamedControls()
+    void everyControlHasANameOfItsOwn()
     {
         const std::vector<QWidget*> controls = Controls(*form_);
         QCOMPARE(controls.size(), std::size_t{46});
@@ -127,32 +127,32 @@ private slots:
         }
         names.removeDuplicates();
         QCOMPARE(names.size(), 46);
-        QCOMPARE(
-            std::set<QWidget*>(form_->QuestionLabels.begin(), form_->QuestionLabels.end()).size(),
-            RowCount);
-        for (std::size_t row = 0; row < RowCount; ++row) {
-            const TRowNames& names = RowNames[row];
-            QCOMPARE(form_->QuestionLabels[row], Control(*form_, names.Question));
-            QCOMPARE(form_->AnswerFields[row], Control(*form_, names.Answer));
-            QCOMPARE(form_->VerdictLabels[row], Control(*form_, names.Verdict));
+        std::set<QWidget*> rowControls;
+        for (const TRowNames& row : RowNames) {
+            rowControls.insert({Control<QLabel>(*form_, row.Question),
+                                Control<TEdit>(*form_, row.Answer),
+                                Control<QLabel>(*form_, row.Verdict)});
         }
+        QCOMPARE(rowControls.size(), 3 * RowCount);
     }
 
     void headingAndInstructionSizeThemselvesToTheirText()
     {
-        QCOMPARE(form_->Label1->text(), WindowTitle);
-        QCOMPARE(form_->Label1->pos(), QPoint(96, 8));
-        QCOMPARE(form_->Label1->size(), form_->Label1->sizeHint());
-        QCOMPARE(form_->Label1->font().pixelSize(), 19);
-        QVERIFY(form_->Label1->font().bold());
-        QCOMPARE(form_->Label12->text(), Instruction);
-        QCOMPARE(form_->Label12->pos(), QPoint(16, 48));
-        QCOMPARE(form_->Label12->font().pixelSize(), 16);
-        QVERIFY(!form_->Label12->font().bold());
+        auto* label1 = Control<QLabel>(*form_, "Label1");
+        auto* label12 = Control<QLabel>(*form_, "Label12");
+        QCOMPARE(label1->text(), WindowTitle);
+        QCOMPARE(label1->pos(), QPoint(96, 8));
+        QCOMPARE(label1->size(), label1->sizeHint());
+        QCOMPARE(label1->font().pixelSize(), 19);
+        QVERIFY(label1->font().bold());
+        QCOMPARE(label12->text(), Instruction);
+        QCOMPARE(label12->pos(), QPoint(16, 48));
+        QCOMPARE(label12->font().pixelSize(), 16);
+        QVERIFY(!label12->font().bold());
 
         driver_->Draw("7");
-        QCOMPARE(form_->Label12->pos(), QPoint(16, 48));
-        QCOMPARE(form_->Label12->size(), form_->Label12->sizeHint());
+        QCOMPARE(label12->pos(), QPoint(16, 48));
+        QCOMPARE(label12->size(), label12->sizeHint());
     }
 
     void visibleControlsNeverOverlap()
@@ -183,58 +183,78 @@ private slots:
 
     void windowIsCreamAndTitled()
     {
+        auto* edit1 = Control<TEdit>(*form_, "Edit1");
+        auto* bitBtn1 = Control<TButton>(*form_, "BitBtn1");
         QCOMPARE(form_->windowTitle(), WindowTitle);
         QCOMPARE(form_->size(), QSize(451, 778));
         QCOMPARE(form_->palette().color(QPalette::Window), clCream);
-        QCOMPARE(form_->Edit1->palette().color(QPalette::Text), clBlack);
-        QVERIFY(!form_->BitBtn1->icon().isNull());
-        QCOMPARE(form_->BitBtn1->iconSize(), QSize(18, 18));
+        QCOMPARE(edit1->palette().color(QPalette::Text), clBlack);
+        QVERIFY(!bitBtn1->icon().isNull());
+        QCOMPARE(bitBtn1->iconSize(), QSize(18, 18));
     }
 
     void startsWithTheZeroSelectedInTheTableField()
     {
+        auto* edit1 = Control<TEdit>(*form_, "Edit1");
         QCOMPARE(driver_->Stage(), EStage::Choosing);
-        QCOMPARE(QApplication::focusWidget(), form_->Edit1);
-        QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("0"));
+        QCOMPARE(QApplication::focusWidget(), edit1);
+        QCOMPARE(edit1->selectedText(), QStringLiteral("0"));
         QTest::keyClicks(QApplication::focusWidget(), "7");
-        QCOMPARE(form_->Edit1->text(), QStringLiteral("7"));
+        QCOMPARE(edit1->text(), QStringLiteral("7"));
+    }
+
+    // Tab from the control that has the focus at each stage, all the way round.
+    void tabVisitsOnlyVisibleControlsInOrder_data()
+    {
+        QTest::addColumn<EStage>("stage");
+        QTest::addColumn<QStringList>("cycle");
+        QStringList answers;
+        for (const TRowNames& row : RowNames) {
+            answers << row.Answer;
+        }
+        QTest::newRow("choosing a table")
+            << EStage::Choosing << QStringList{"Edit1", "Button1", "BitBtn1"};
+        QTest::newRow("answering")
+            << EStage::Answering << answers + QStringList{"Button2", "BitBtn1"};
+        QTest::newRow("done, from Recommencer")
+            << EStage::Done << QStringList{"Button3", "BitBtn1"} + answers;
     }
 
     void tabVisitsOnlyVisibleControlsInOrder()
     {
-        auto tabCycle = [] {
-            QList<QWidget*> visited{QApplication::focusWidget()};
-            for (int i = 0; i < 20; ++i) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                if (QApplication::focusWidget() == visited.front()) {
-                    break;
-                }
-                visited.append(QApplication::focusWidget());
+        QFETCH(EStage, stage);
+        QFETCH(QStringList, cycle);
+        driver_->GoTo(stage);
+        QCOMPARE(driver_->Stage(), stage);
+        const QWidget* first = QApplication::focusWidget();
+        QStringList visited{first->objectName()};
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == first) {
+                break;
             }
-            return visited;
-        };
-        QCOMPARE(tabCycle(), (QList<QWidget*>{form_->Edit1, form_->Button1, form_->BitBtn1}));
-
-        driver_->Draw("7");
-        QList<QWidget*> drill(form_->AnswerFields.begin(), form_->AnswerFields.end());
-        drill << form_->Button2 << form_->BitBtn1;
-        QCOMPARE(tabCycle(), drill);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, cycle);
     }
 
     void tabbingIntoAFieldSelectsItsAnswerButAClickDoesNot()
     {
+        auto* edit3 = Control<TEdit>(*form_, "Edit3");
+        auto* edit2 = Control<TEdit>(*form_, "Edit2");
+        auto* edit4 = Control<TEdit>(*form_, "Edit4");
         driver_->Draw("7");
-        form_->Edit3->setText(QStringLiteral("14"));
-        QTest::keyClick(form_->Edit2, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form_->Edit3);
-        QCOMPARE(form_->Edit3->selectedText(), QStringLiteral("14"));
-        QTest::keyClicks(form_->Edit3, "21");
-        QCOMPARE(form_->Edit3->text(), QStringLiteral("21"));
+        edit3->setText(QStringLiteral("14"));
+        QTest::keyClick(edit2, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), edit3);
+        QCOMPARE(edit3->selectedText(), QStringLiteral("14"));
+        QTest::keyClicks(edit3, "21");
+        QCOMPARE(edit3->text(), QStringLiteral("21"));
 
-        QTest::mouseClick(form_->Edit4, Qt::LeftButton);
-        QTest::mouseClick(form_->Edit3, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), form_->Edit3);
-        QVERIFY(!form_->Edit3->hasSelectedText());
+        QTest::mouseClick(edit4, Qt::LeftButton);
+        QTest::mouseClick(edit3, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), edit3);
+        QVERIFY(!edit3->hasSelectedText());
     }
 
     // What the child types next replaces the answer, except where a click placed the caret or
@@ -257,14 +277,16 @@ private slots:
     {
         QFETCH(Qt::FocusReason, reason);
         QFETCH(bool, selected);
+        auto* edit3 = Control<TEdit>(*form_, "Edit3");
+        auto* button2 = Control<TButton>(*form_, "Button2");
         driver_->Draw("7");
-        form_->Edit3->setText(QStringLiteral("14"));
-        form_->Button2->setFocus();
-        QVERIFY(!form_->Edit3->hasSelectedText());
+        edit3->setText(QStringLiteral("14"));
+        button2->setFocus();
+        QVERIFY(!edit3->hasSelectedText());
 
-        form_->Edit3->setFocus(reason);
-        QCOMPARE(QApplication::focusWidget(), form_->Edit3);
-        QCOMPARE(form_->Edit3->selectedText(), selected ? QStringLiteral("14") : QString());
+        edit3->setFocus(reason);
+        QCOMPARE(QApplication::focusWidget(), edit3);
+        QCOMPARE(edit3->selectedText(), selected ? QStringLiteral("14") : QString());
     }
 
     void rejectedTableNumberIsShownInRedAndSelectedForRetyping_data()
@@ -279,53 +301,69 @@ private slots:
     void rejectedTableNumberIsShownInRedAndSelectedForRetyping()
     {
         QFETCH(QString, typed);
+        auto* label24 = Control<QLabel>(*form_, "Label24");
+        auto* edit1 = Control<TEdit>(*form_, "Edit1");
         driver_->Draw(typed);
         QCOMPARE(driver_->Stage(), EStage::Rejected);
-        QVERIFY(form_->Label24->isVisible());
-        QCOMPARE(form_->Label24->text(), RangeMessage);
-        QCOMPARE(TextColour(form_->Label24), clRed);
-        QCOMPARE(QApplication::focusWidget(), form_->Edit1);
-        QCOMPARE(form_->Edit1->selectedText(), typed);
+        QVERIFY(label24->isVisible());
+        QCOMPARE(label24->text(), RangeMessage);
+        QCOMPARE(TextColour(label24), clRed);
+        QCOMPARE(QApplication::focusWidget(), edit1);
+        QCOMPARE(edit1->selectedText(), typed);
 
         driver_->Draw("6");
         QCOMPARE(driver_->Stage(), EStage::Answering);
-        QVERIFY(!form_->Label24->isVisible());
+        QVERIFY(!label24->isVisible());
         QCOMPARE(form_->DrillState().Table, 6);
     }
 
     void acceptedDrawShowsPromptQuestionsAndFocusesTheFirstAnswer()
     {
+        auto* label12 = Control<QLabel>(*form_, "Label12");
+        const auto questionLabels = QuestionLabels(*form_);
+        const auto answerFields = AnswerFields(*form_);
+        const auto verdictLabels = VerdictLabels(*form_);
+        auto* label23 = Control<QLabel>(*form_, "Label23");
+        auto* edit2 = Control<TEdit>(*form_, "Edit2");
         driver_->Draw(" 06");
         QCOMPARE(driver_->Stage(), EStage::Answering);
-        QCOMPARE(form_->Label12->text(),
+        QCOMPARE(label12->text(),
                  QStringLiteral("Donne les réponses aux questions sur le livret de 6"));
         for (std::size_t row = 0; row < RowCount; ++row) {
-            QCOMPARE(form_->QuestionLabels[row]->text(), QString("%1 x 6").arg(row + 1));
-            QVERIFY(form_->AnswerFields[row]->text().isEmpty());
+            QCOMPARE(questionLabels[row]->text(), QString("%1 x 6").arg(row + 1));
+            QVERIFY(answerFields[row]->text().isEmpty());
         }
-        QVERIFY(!form_->VerdictLabels[0]->isVisible());
-        QVERIFY(!form_->Label23->isVisible());
-        QCOMPARE(QApplication::focusWidget(), form_->Edit2);
+        QVERIFY(!verdictLabels[0]->isVisible());
+        QVERIFY(!label23->isVisible());
+        QCOMPARE(QApplication::focusWidget(), edit2);
     }
 
     void checkJudgesEachRowInGreenOrRedAndScoresInBlue()
     {
+        const auto verdictLabels = VerdictLabels(*form_);
+        auto* label23 = Control<QLabel>(*form_, "Label23");
+        auto* button2 = Control<TButton>(*form_, "Button2");
         driver_->Draw("7");
         driver_->Answer({2, 11});
         driver_->Check();
         QCOMPARE(driver_->Stage(), EStage::Checked);
         for (std::size_t row = 0; row < RowCount; ++row) {
             const bool right = row != 2 && row != 11;
-            QCOMPARE(form_->VerdictLabels[row]->text(), right ? RightVerdict : WrongVerdict);
-            QCOMPARE(TextColour(form_->VerdictLabels[row]), right ? clGreen : clRed);
+            QCOMPARE(verdictLabels[row]->text(), right ? RightVerdict : WrongVerdict);
+            QCOMPARE(TextColour(verdictLabels[row]), right ? clGreen : clRed);
         }
-        QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 10 réponse justes !"));
-        QCOMPARE(TextColour(form_->Label23), clBlue);
-        QVERIFY(form_->Button2->isVisible());
+        QCOMPARE(label23->text(), QStringLiteral("Tu as donné 10 réponse justes !"));
+        QCOMPARE(TextColour(label23), clBlue);
+        QVERIFY(button2->isVisible());
     }
 
     void allRightShowsTimeAndAttemptsAndOffersRestart()
     {
+        auto* label23 = Control<QLabel>(*form_, "Label23");
+        auto* label24 = Control<QLabel>(*form_, "Label24");
+        auto* label25 = Control<QLabel>(*form_, "Label25");
+        auto* button3 = Control<TButton>(*form_, "Button3");
+        auto* edit2 = Control<TEdit>(*form_, "Edit2");
         driver_->Draw("9");
         driver_->Answer({0});
         driver_->Check();
@@ -334,49 +372,53 @@ private slots:
         driver_->Check();
 
         QCOMPARE(driver_->Stage(), EStage::Done);
-        QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
-        QCOMPARE(form_->Label24->text(),
-                 QStringLiteral("Tu as mis 59 secondes pour faire tout juste!"));
-        QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 2 essais!"));
-        QCOMPARE(TextColour(form_->Label24), clBlue);
-        QCOMPARE(TextColour(form_->Label25), clBlue);
-        QCOMPARE(QApplication::focusWidget(), form_->Button3);
-        QVERIFY(form_->Edit2->isEnabled() && !form_->Edit2->isReadOnly());
+        QCOMPARE(label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
+        QCOMPARE(label24->text(), QStringLiteral("Tu as mis 59 secondes pour faire tout juste!"));
+        QCOMPARE(label25->text(), QStringLiteral("Et il t'a fallu 2 essais!"));
+        QCOMPARE(TextColour(label24), clBlue);
+        QCOMPARE(TextColour(label25), clBlue);
+        QCOMPARE(QApplication::focusWidget(), button3);
+        QVERIFY(edit2->isEnabled() && !edit2->isReadOnly());
     }
 
     void restartReturnsToTheTableChoiceAndANewDrawStartsClean()
     {
+        auto* label12 = Control<QLabel>(*form_, "Label12");
+        auto* edit1 = Control<TEdit>(*form_, "Edit1");
+        auto* edit2 = Control<TEdit>(*form_, "Edit2");
+        auto* label25 = Control<QLabel>(*form_, "Label25");
         driver_->Draw("4");
         driver_->Answer();
         driver_->Check();
         driver_->Restart();
 
         QCOMPARE(driver_->Stage(), EStage::Choosing);
-        QCOMPARE(form_->Label12->text(), Instruction);
-        QCOMPARE(QApplication::focusWidget(), form_->Edit1);
-        QCOMPARE(form_->Edit1->selectedText(), QStringLiteral("0"));
+        QCOMPARE(label12->text(), Instruction);
+        QCOMPARE(QApplication::focusWidget(), edit1);
+        QCOMPARE(edit1->selectedText(), QStringLiteral("0"));
 
         driver_->Draw("5");
         QCOMPARE(driver_->Stage(), EStage::Answering);
-        QVERIFY(form_->Edit2->text().isEmpty());
+        QVERIFY(edit2->text().isEmpty());
         driver_->Answer();
         driver_->Check();
-        QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
+        QCOMPARE(label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
     }
 
     void aNewDrawLeavesNoEarlierAnswerToUndo()
     {
+        auto* edit2 = Control<TEdit>(*form_, "Edit2");
         driver_->Draw("3");
         driver_->Answer();
         driver_->Check();
-        QTest::keyClicks(form_->Edit2, "9"); // still editable when done
-        QVERIFY(form_->Edit2->isUndoAvailable());
+        QTest::keyClicks(edit2, "9"); // still editable when done
+        QVERIFY(edit2->isUndoAvailable());
         driver_->Restart();
         driver_->Draw("3");
 
-        QVERIFY(!form_->Edit2->isUndoAvailable());
-        QTest::keyClick(form_->Edit2, Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(form_->Edit2->text().isEmpty());
+        QVERIFY(!edit2->isUndoAvailable());
+        QTest::keyClick(edit2, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(edit2->text().isEmpty());
     }
 
     void unreadableTableNumberIsReportedAndTheWindowStaysInInput_data()
@@ -389,6 +431,9 @@ private slots:
     void unreadableTableNumberIsReportedAndTheWindowStaysInInput()
     {
         QFETCH(QString, typed);
+        auto* label24 = Control<QLabel>(*form_, "Label24");
+        auto* edit1 = Control<TEdit>(*form_, "Edit1");
+        auto* button1 = Control<TButton>(*form_, "Button1");
         driver_->Draw("0"); // leaves the range message shown
         reports_.ExpectReport();
         driver_->Draw(typed);
@@ -397,25 +442,32 @@ private slots:
         QCOMPARE(reports_.Reports()[0].Parent, form_);
         QCOMPARE(reports_.Reports()[0].Message, ConversionMessage(typed));
         QCOMPARE(driver_->Stage(), EStage::Choosing);
-        QVERIFY(!form_->Label24->isVisible());
-        QCOMPARE(form_->Edit1->text(), typed);
-        QCOMPARE(QApplication::focusWidget(), form_->Button1);
+        QVERIFY(!label24->isVisible());
+        QCOMPARE(edit1->text(), typed);
+        QCOMPARE(QApplication::focusWidget(), button1);
     }
 
     void unreadableAnswerKeepsTheVerdictsAboveIt()
     {
+        auto* edit6 = Control<TEdit>(*form_, "Edit6");
+        auto* edit9 = Control<TEdit>(*form_, "Edit9");
+        auto* label13 = Control<QLabel>(*form_, "Label13");
+        auto* label23 = Control<QLabel>(*form_, "Label23");
+        const auto verdictLabels = VerdictLabels(*form_);
+        auto* button2 = Control<TButton>(*form_, "Button2");
+        auto* label25 = Control<QLabel>(*form_, "Label25");
         driver_->Draw("7");
         driver_->Answer({0});
         driver_->Check();
         driver_->Answer();
-        form_->Edit6->clear(); // row 5
-        form_->Edit9->setText(QStringLiteral("0"));
+        edit6->clear(); // row 5
+        edit9->setText(QStringLiteral("0"));
         // What the child sees while the box is open.
         QColor row1Colour;
         QString score;
         reports_.ExpectReport([&] {
-            row1Colour = TextColour(form_->Label13);
-            score = form_->Label23->text();
+            row1Colour = TextColour(label13);
+            score = label23->text();
         });
         driver_->Check();
 
@@ -425,53 +477,59 @@ private slots:
         QCOMPARE(reports_.Reports()[0].Message, ConversionMessage(""));
         QCOMPARE(driver_->Stage(), EStage::Checked);
         for (std::size_t row = 4; row < RowCount; ++row) {
-            QCOMPARE(TextColour(form_->VerdictLabels[row]), clGreen); // as the first check left it
+            QCOMPARE(TextColour(verdictLabels[row]), clGreen); // as the first check left it
         }
         QCOMPARE(form_->DrillState().Attempts, 2);
-        QCOMPARE(QApplication::focusWidget(), form_->Button2);
+        QCOMPARE(QApplication::focusWidget(), button2);
 
-        form_->Edit6->setText(QStringLiteral("35"));
-        form_->Edit9->setText(QStringLiteral("56"));
+        edit6->setText(QStringLiteral("35"));
+        edit9->setText(QStringLiteral("56"));
         driver_->Check();
-        QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 3 essais!"));
+        QCOMPARE(label25->text(), QStringLiteral("Et il t'a fallu 3 essais!"));
     }
 
     void unreadableAnswerAfterAFreshDrawLeavesLaterRowsEmptyAndNoScore()
     {
+        auto* edit6 = Control<TEdit>(*form_, "Edit6");
+        const auto verdictLabels = VerdictLabels(*form_);
+        auto* label23 = Control<QLabel>(*form_, "Label23");
         driver_->Draw("7");
         driver_->Answer();
-        form_->Edit6->clear();
+        edit6->clear();
         reports_.ExpectReport();
         driver_->Check();
         QCOMPARE(reports_.Reports().size(), std::size_t{1});
         for (std::size_t row = 0; row < RowCount; ++row) {
-            QCOMPARE(form_->VerdictLabels[row]->text().isEmpty(), row >= 4);
-            QVERIFY(form_->VerdictLabels[row]->isVisible());
+            QCOMPARE(verdictLabels[row]->text().isEmpty(), row >= 4);
+            QVERIFY(verdictLabels[row]->isVisible());
         }
         // Empty, the score line stays hidden, so no screen reader announces it.
-        QVERIFY(!form_->Label23->isVisible());
-        QVERIFY(form_->Label23->text().isEmpty());
+        QVERIFY(!label23->isVisible());
+        QVERIFY(label23->text().isEmpty());
         QCOMPARE(driver_->Stage(), EStage::Stopped);
 
-        form_->Edit6->setText(QStringLiteral("35"));
+        edit6->setText(QStringLiteral("35"));
         driver_->Check();
-        QVERIFY(form_->Label23->isVisible());
-        QCOMPARE(form_->Label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
+        QVERIFY(label23->isVisible());
+        QCOMPARE(label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
     }
 
     void enterPressesAFocusedButtonButNothingInAField()
     {
-        form_->Edit1->setText(QStringLiteral("3"));
-        QTest::keyClick(form_->Edit1, Qt::Key_Return);
-        QTest::keyClick(form_->Edit1, Qt::Key_Escape);
+        auto* edit1 = Control<TEdit>(*form_, "Edit1");
+        auto* button1 = Control<TButton>(*form_, "Button1");
+        auto* button2 = Control<TButton>(*form_, "Button2");
+        edit1->setText(QStringLiteral("3"));
+        QTest::keyClick(edit1, Qt::Key_Return);
+        QTest::keyClick(edit1, Qt::Key_Escape);
         QCOMPARE(driver_->Stage(), EStage::Choosing);
 
-        form_->Button1->setFocus();
-        QTest::keyClick(form_->Button1, Qt::Key_Enter);
+        button1->setFocus();
+        QTest::keyClick(button1, Qt::Key_Enter);
         QCOMPARE(driver_->Stage(), EStage::Answering);
         driver_->Answer();
-        form_->Button2->setFocus();
-        QTest::keyClick(form_->Button2, Qt::Key_Space);
+        button2->setFocus();
+        QTest::keyClick(button2, Qt::Key_Space);
         QCOMPARE(driver_->Stage(), EStage::Done);
     }
 
@@ -479,15 +537,23 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("timed");
         QTest::addColumn<bool>("allRight");
         for (const auto& [name, key] :
              {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter},
               std::pair{"Space", Qt::Key_Space}}) {
             for (const bool marked : {true, false}) {
                 const char* repeats = marked ? "marked repeats" : "unmarked repeats";
-                QTest::addRow("%s, %s, all right", name, repeats) << int(key) << marked << true;
-                QTest::addRow("%s, %s, one wrong", name, repeats) << int(key) << marked << false;
+                QTest::addRow("%s, %s, all right", name, repeats)
+                    << int(key) << marked << true << true;
+                QTest::addRow("%s, %s, one wrong", name, repeats)
+                    << int(key) << marked << true << false;
             }
+            // Then no two events differ in time, and a fresh press must still press.
+            QTest::addRow("%s, through a screen reader, all right", name)
+                << int(key) << true << false << true;
+            QTest::addRow("%s, through a screen reader, one wrong", name)
+                << int(key) << true << false << false;
         }
     }
 
@@ -495,11 +561,15 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(bool, marked);
+        QFETCH(bool, timed);
         QFETCH(bool, allRight);
+        auto* button2 = Control<TButton>(*form_, "Button2");
+        auto* button3 = Control<TButton>(*form_, "Button3");
+        auto* label25 = Control<QLabel>(*form_, "Label25");
         driver_->Draw("8");
         driver_->Answer(allRight ? QList<std::size_t>{} : QList<std::size_t>{6});
-        form_->Button2->setFocus();
-        TKeyboardKey held(Qt::Key(key), marked);
+        button2->setFocus();
+        TKeyboardKey held(Qt::Key(key), marked, timed);
         held.Press();
         held.Repeat(10);
         held.Release();
@@ -508,17 +578,29 @@ private slots:
         if (allRight) {
             // The repeats must not press "Recommencer", which the check gave the focus.
             QCOMPARE(driver_->Stage(), EStage::Done);
-            QCOMPARE(QApplication::focusWidget(), form_->Button3);
-            QCOMPARE(form_->Label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
+            QCOMPARE(QApplication::focusWidget(), button3);
+            QCOMPARE(label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
         } else {
             QCOMPARE(driver_->Stage(), EStage::Checked);
+        }
+
+        // Pressed anew, it presses the button that has the focus.
+        held.Press();
+        held.Release();
+        if (allRight) {
+            QCOMPARE(driver_->Stage(), EStage::Choosing);
+        } else {
+            QCOMPARE(form_->DrillState().Attempts, 2);
         }
     }
 
     void noButtonIsDefault()
     {
-        for (QPushButton* button :
-             {form_->Button1, form_->Button2, form_->Button3, form_->BitBtn1}) {
+        auto* button1 = Control<TButton>(*form_, "Button1");
+        auto* button2 = Control<TButton>(*form_, "Button2");
+        auto* button3 = Control<TButton>(*form_, "Button3");
+        auto* bitBtn1 = Control<TButton>(*form_, "BitBtn1");
+        for (QPushButton* button : {button1, button2, button3, bitBtn1}) {
             QVERIFY(!button->isDefault());
             QVERIFY(!button->autoDefault());
         }
@@ -526,18 +608,23 @@ private slots:
 
     void fixedLabelsKeepTheirSizeAndCutLongText()
     {
+        auto* label24 = Control<QLabel>(*form_, "Label24");
         driver_->Draw("1");
         driver_->Advance(9'000'000'000'000'000);
         driver_->Answer();
         driver_->Check();
-        QCOMPARE(form_->Label24->text(),
+        QCOMPARE(label24->text(),
                  QStringLiteral("Tu as mis 9000000000 secondes pour faire tout juste!"));
-        QCOMPARE(form_->Label24->geometry(), QRect(12, 615, 421, 27));
-        QVERIFY(form_->Label24->sizeHint().width() > 421);
+        QCOMPARE(label24->geometry(), QRect(12, 615, 421, 27));
+        QVERIFY(label24->sizeHint().width() > 421);
     }
 
     void aSmallWindowScrollsTheFocusIntoView()
     {
+        auto* edit13 = Control<TEdit>(*form_, "Edit13");
+        auto* edit2 = Control<TEdit>(*form_, "Edit2");
+        auto* button2 = Control<TButton>(*form_, "Button2");
+        auto* button3 = Control<TButton>(*form_, "Button3");
         form_->resize(300, 250);
         auto* area = form_->findChild<QScrollArea*>();
         QTRY_VERIFY(area->verticalScrollBar()->isVisible());
@@ -547,29 +634,29 @@ private slots:
         for (int i = 0; i < 11; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(QApplication::focusWidget(), form_->Edit13);
+        QCOMPARE(QApplication::focusWidget(), edit13);
         auto inView = [area](QWidget* w) {
             const QRect box(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
             return area->viewport()->rect().contains(box);
         };
-        QVERIFY(inView(form_->Edit13));
+        QVERIFY(inView(edit13));
 
         driver_->Answer();
-        form_->Edit2->setFocus(); // scrolls back up, away from the buttons
-        QVERIFY(!inView(form_->Button2));
-        QTest::keyClick(form_->Edit2, Qt::Key_Backtab); // wraps to "Quitter"
+        edit2->setFocus(); // scrolls back up, away from the buttons
+        QVERIFY(!inView(button2));
+        QTest::keyClick(edit2, Qt::Key_Backtab); // wraps to "Quitter"
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), form_->Button2);
-        QTest::keyClick(form_->Button2, Qt::Key_Space);
-        QCOMPARE(QApplication::focusWidget(), form_->Button3);
-        QVERIFY(inView(form_->Button3));
+        QCOMPARE(QApplication::focusWidget(), button2);
+        QTest::keyClick(button2, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), button3);
+        QVERIFY(inView(button3));
     }
 
     void quitClosesTheWindowAndEndsTheLoopWithExitCodeZero()
     {
+        auto* bitBtn1 = Control<TButton>(*form_, "BitBtn1");
         driver_->Draw("7");
-        QTimer::singleShot(0, form_->BitBtn1,
-                           [this] { QTest::mouseClick(form_->BitBtn1, Qt::LeftButton); });
+        QTimer::singleShot(0, bitBtn1, [bitBtn1] { QTest::mouseClick(bitBtn1, Qt::LeftButton); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!form_->isVisible());
     }

@@ -22,7 +22,7 @@ void TButton::keyPressEvent(QKeyEvent* event)
     // Outside a dialog Qt gives Enter only to a default button, and this window has none; and
     // Qt's Space clicks on the release, which a held key repeats too. A click on the press lets
     // the repeats go to whatever the click gave the focus, which must ignore them.
-    if (!HeldKeys.Repeats(*event)) {
+    if (!heldKeys_.Repeats(*event)) {
         click();
     }
     event->accept();
@@ -34,6 +34,6 @@ void TButton::keyReleaseEvent(QKeyEvent* event)
         QPushButton::keyReleaseEvent(event);
         return;
     }
-    HeldKeys.Released(*event);
+    heldKeys_.Released(*event);
     event->accept();
 }

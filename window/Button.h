@@ -18,5 +18,5 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    TKeyRepeats HeldKeys;
+    TKeyRepeats heldKeys_;
 };

@@ -5,13 +5,16 @@
 
 bool TKeyRepeats::Repeats(const QKeyEvent& press) const
 {
-    // A time of 0 is no time at all: events made up inside the program have none.
-    return press.isAutoRepeat() || (press.timestamp() != 0 && press.key() == LastReleasedKey &&
-                                    press.timestamp() == LastReleaseTime);
+    // A time of 0 is no time at all: events made up inside the program have none, and while a
+    // screen reader listens, Qt's bridge to it passes every key on as a copy without its time.
+    // Each fresh press would look like the repeat of the release before it, and must still press;
+    // the copies of repeats keep Qt's mark.
+    return press.isAutoRepeat() || (press.timestamp() != 0 && press.key() == lastReleasedKey_ &&
+                                    press.timestamp() == lastReleaseTime_);
 }
 
 void TKeyRepeats::Released(const QKeyEvent& release)
 {
-    LastReleasedKey = release.key();
-    LastReleaseTime = release.timestamp();
+    lastReleasedKey_ = release.key();
+    lastReleaseTime_ = release.timestamp();
 }

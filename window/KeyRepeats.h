@@ -5,9 +5,11 @@
 
 class QKeyEvent;
 
-// Tells the repeats of a held key from fresh presses. The X server repeats a key as a release and
-// a press of the same time, which Qt marks as a repeat, except sometimes under load; so the last
-// release seen is kept, to know an unmarked repeat by its time.
+// Tells the repeats of a held key from fresh presses, so that a key held down presses once: its
+// repeats would otherwise press « Recommencer », to which « Vérifier » has just moved the focus,
+// or close the error box before the child has read it. The X server repeats a key as a release
+// and a press of the same time, which Qt marks as a repeat, except sometimes under load; so the
+// last release seen is kept, to know an unmarked repeat by its time.
 class TKeyRepeats {
 public:
     // Whether `press` comes from a key held down rather than one pressed anew.
@@ -15,6 +17,6 @@ public:
     void Released(const QKeyEvent& release);
 
 private:
-    int LastReleasedKey = 0;
-    quint64 LastReleaseTime = 0;
+    int lastReleasedKey_ = 0;
+    quint64 lastReleaseTime_ = 0;
 };

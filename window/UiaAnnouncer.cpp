@@ -150,15 +150,15 @@ void RaiseNotification(HWND window, const QString& text, const QString& activity
 
 TUiaAnnouncer::TUiaAnnouncer(QLabel* line)
     : QObject(line)
-    , Line(line)
+    , line_(line)
 {
     line->installEventFilter(this);
 }
 
 void TUiaAnnouncer::AnnounceSoon()
 {
-    if (!Pending) {
-        Pending = true;
+    if (!pending_) {
+        pending_ = true;
         QTimer::singleShot(0, this, &TUiaAnnouncer::Announce);
     }
 }
@@ -174,12 +174,12 @@ bool TUiaAnnouncer::eventFilter(QObject*, QEvent* event)
 
 void TUiaAnnouncer::Announce()
 {
-    Pending = false;
+    pending_ = false;
     // Hidden or emptied since, the line has nothing to say. Only the windows platform's window
     // ids are window handles.
-    if (Line->isVisible() && !Line->text().isEmpty() &&
+    if (line_->isVisible() && !line_->text().isEmpty() &&
         QGuiApplication::platformName() == QLatin1String("windows")) {
-        RaiseNotification(reinterpret_cast<HWND>(Line->window()->winId()), Line->text(),
-                          Line->objectName());
+        RaiseNotification(reinterpret_cast<HWND>(line_->window()->winId()), line_->text(),
+                          line_->objectName());
     }
 }

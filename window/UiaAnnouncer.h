@@ -25,6 +25,6 @@ protected:
 private:
     void Announce();
 
-    QLabel* Line;
-    bool Pending = false;
+    QLabel* line_;
+    bool pending_ = false;
 };

@@ -80,55 +80,57 @@ void SetFontColor(QLabel* label, const QColor& color)
 
 TForm1::TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent)
     : QWidget(parent)
-    , Drill(std::move(drill))
-    , ErrorReport(std::move(errorReport))
+    , drill_(std::move(drill))
+    , errorReport_(std::move(errorReport))
 {
     setWindowTitle(QStringLiteral("Entraînements aux Tabrelles"));
     resize(DesignSize);
     // The cream stays under any colour scheme; the texts and fields take colours that read on it.
     setPalette(CreamWindowPalette(palette()));
 
-    ScrollArea = new QScrollArea(this);
-    ScrollArea->setFrameShape(QFrame::NoFrame);
-    ScrollArea->setFocusPolicy(Qt::NoFocus);
-    ScrollArea->setWidgetResizable(true);
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidgetResizable(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ScrollArea);
-    Canvas = new QWidget;
-    Canvas->setMinimumSize(CanvasSize);
-    Canvas->setAutoFillBackground(true);
-    ScrollArea->setWidget(Canvas);
-    KeepFocusInView(*ScrollArea);
+    layout->addWidget(scrollArea_);
+    canvas_ = new QWidget;
+    canvas_->setMinimumSize(CanvasSize);
+    canvas_->setAutoFillBackground(true);
+    scrollArea_->setWidget(canvas_);
+    KeepFocusInView(*scrollArea_);
 
-    Label1 = MakeLabel(Canvas, "Label1", {96, 8, 243, 22}, 19);
+    Label1 = MakeLabel(canvas_, "Label1", {96, 8, 243, 22}, 19);
     Label1->setText(QStringLiteral("Entraînements aux Tabrelles"));
     Label1->adjustSize();
-    Label12 = MakeLabel(Canvas, "Label12", {16, 48, 357, 18}, 16, false);
+    Label12 = MakeLabel(canvas_, "Label12", {16, 48, 357, 18}, 16, false);
     // Liberation Sans, standing in for Arial, sets the instruction about 4% wider than the
     // window was designed for; a quarter pixel less between letters keeps it clear of Edit1.
     QFont instructionFont = Label12->font();
     instructionFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.25);
     Label12->setFont(instructionFont);
-    Edit1 = MakeEdit(Canvas, "Edit1", {384, 40, 49, 30});
+    Edit1 = MakeEdit(canvas_, "Edit1", {384, 40, 49, 30});
     Edit1->setAccessibleName(Instruction);
     Edit1->setPalette(FieldPalette(Edit1->palette(), clBlack));
-    Button1 = MakeButton(Canvas, "Button1", {72, 72, 177, 41}, QStringLiteral("Tirage au sort"));
+    Button1 = MakeButton(canvas_, "Button1", {72, 72, 177, 41}, QStringLiteral("Tirage au sort"));
     BuildRows();
-    Button2 = MakeButton(Canvas, "Button2", {64, 608, 177, 41}, QStringLiteral("Vérifier"));
-    Label23 = MakeLabel(Canvas, "Label23", {12, 80, 421, 27}, 19);
+    Button2 = MakeButton(canvas_, "Button2", {64, 608, 177, 41}, QStringLiteral("Vérifier"));
+    Label23 = MakeLabel(canvas_, "Label23", {12, 80, 421, 27}, 19);
     MakeNotificationLine(Label23);
-    BitBtn1 = MakeButton(Canvas, "BitBtn1", {336, 696, 97, 41}, QStringLiteral("Quitter"));
+    BitBtn1 = MakeButton(canvas_, "BitBtn1", {336, 696, 97, 41}, QStringLiteral("Quitter"));
     BitBtn1->setIcon(CrispIcon(DoorGlyph_xpm));
     BitBtn1->setIconSize({18, 18});
-    Button3 = MakeButton(Canvas, "Button3", {64, 696, 177, 41}, QStringLiteral("Recommencer"));
-    Label24 = MakeLabel(Canvas, "Label24", {12, 615, 421, 27}, 19);
+    Button3 = MakeButton(canvas_, "Button3", {64, 696, 177, 41}, QStringLiteral("Recommencer"));
+    Label24 = MakeLabel(canvas_, "Label24", {12, 615, 421, 27}, 19);
     MakeNotificationLine(Label24);
-    Label25 = MakeLabel(Canvas, "Label25", {12, 656, 421, 27}, 19);
+    Label25 = MakeLabel(canvas_, "Label25", {12, 656, 421, 27}, 19);
     MakeNotificationLine(Label25);
 
     std::vector<QWidget*> tabOrder{Edit1, Button1};
-    tabOrder.insert(tabOrder.end(), AnswerFields.begin(), AnswerFields.end());
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        tabOrder.push_back(AnswerField(row));
+    }
     tabOrder.insert(tabOrder.end(), {Button2, Button3, BitBtn1});
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -143,41 +145,31 @@ TForm1::TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent)
     FormCreate();
 }
 
+// Rows 11 and 12 were added after the others, hence their later numbers.
+const std::array<TForm1::TRowMembers, RowCount> TForm1::Rows{{
+    {&TForm1::Label2, "Label2", &TForm1::Edit2, "Edit2", &TForm1::Label13, "Label13"},
+    {&TForm1::Label3, "Label3", &TForm1::Edit3, "Edit3", &TForm1::Label14, "Label14"},
+    {&TForm1::Label4, "Label4", &TForm1::Edit4, "Edit4", &TForm1::Label15, "Label15"},
+    {&TForm1::Label5, "Label5", &TForm1::Edit5, "Edit5", &TForm1::Label16, "Label16"},
+    {&TForm1::Label6, "Label6", &TForm1::Edit6, "Edit6", &TForm1::Label17, "Label17"},
+    {&TForm1::Label7, "Label7", &TForm1::Edit7, "Edit7", &TForm1::Label18, "Label18"},
+    {&TForm1::Label8, "Label8", &TForm1::Edit8, "Edit8", &TForm1::Label19, "Label19"},
+    {&TForm1::Label9, "Label9", &TForm1::Edit9, "Edit9", &TForm1::Label20, "Label20"},
+    {&TForm1::Label10, "Label10", &TForm1::Edit10, "Edit10", &TForm1::Label21, "Label21"},
+    {&TForm1::Label11, "Label11", &TForm1::Edit11, "Edit11", &TForm1::Label22, "Label22"},
+    {&TForm1::Label26, "Label26", &TForm1::Edit12, "Edit12", &TForm1::Label27, "Label27"},
+    {&TForm1::Label28, "Label28", &TForm1::Edit13, "Edit13", &TForm1::Label29, "Label29"},
+}};
+
 void TForm1::BuildRows()
 {
-    struct TRowControls {
-        QLabel** Question;
-        const char* QuestionName;
-        TEdit** Answer;
-        const char* AnswerName;
-        QLabel** Verdict;
-        const char* VerdictName;
-    };
-    // Rows 11 and 12 were added after the others, hence their later numbers.
-    const std::array<TRowControls, RowCount> rows{{
-        {&Label2, "Label2", &Edit2, "Edit2", &Label13, "Label13"},
-        {&Label3, "Label3", &Edit3, "Edit3", &Label14, "Label14"},
-        {&Label4, "Label4", &Edit4, "Edit4", &Label15, "Label15"},
-        {&Label5, "Label5", &Edit5, "Edit5", &Label16, "Label16"},
-        {&Label6, "Label6", &Edit6, "Edit6", &Label17, "Label17"},
-        {&Label7, "Label7", &Edit7, "Edit7", &Label18, "Label18"},
-        {&Label8, "Label8", &Edit8, "Edit8", &Label19, "Label19"},
-        {&Label9, "Label9", &Edit9, "Edit9", &Label20, "Label20"},
-        {&Label10, "Label10", &Edit10, "Edit10", &Label21, "Label21"},
-        {&Label11, "Label11", &Edit11, "Edit11", &Label22, "Label22"},
-        {&Label26, "Label26", &Edit12, "Edit12", &Label27, "Label27"},
-        {&Label28, "Label28", &Edit13, "Edit13", &Label29, "Label29"},
-    }};
-
     for (std::size_t row = 0; row < RowCount; ++row) {
-        const TRowControls& controls = rows[row];
+        const TRowMembers& members = Rows[row];
         const int top = FirstRowTop + RowSpacing * static_cast<int>(row);
-        QuestionLabels[row] = *controls.Question =
-            MakeLabel(Canvas, controls.QuestionName, {12, top, 75, 27}, 19);
-        AnswerFields[row] = *controls.Answer =
-            MakeEdit(Canvas, controls.AnswerName, {104, top - FieldRaise, 49, 30});
-        VerdictLabels[row] = *controls.Verdict =
-            MakeLabel(Canvas, controls.VerdictName, {164, top, 221, 27}, 19);
+        this->*members.Question = MakeLabel(canvas_, members.QuestionName, {12, top, 75, 27}, 19);
+        this->*members.Answer =
+            MakeEdit(canvas_, members.AnswerName, {104, top - FieldRaise, 49, 30});
+        this->*members.Verdict = MakeLabel(canvas_, members.VerdictName, {164, top, 221, 27}, 19);
     }
 }
 
@@ -191,7 +183,7 @@ void TForm1::GiveFocus(QWidget* control)
 {
     control->setFocus();
     // Qt's scroll area follows Tab only; a handler's focus must come into view as well.
-    ScrollArea->ensureWidgetVisible(control);
+    scrollArea_->ensureWidgetVisible(control);
 }
 
 void TForm1::ShowTableChoice()
@@ -201,15 +193,15 @@ void TForm1::ShowTableChoice()
     Edit1->show();
     Button1->show();
     for (std::size_t row = 0; row < RowCount; ++row) {
-        QuestionLabels[row]->hide();
-        AnswerFields[row]->hide();
-        VerdictLabels[row]->hide();
+        QuestionLabel(row)->hide();
+        AnswerField(row)->hide();
+        VerdictLabel(row)->hide();
         // Emptied now, hidden and away from the focus, which the screen cannot tell apart from
         // emptying them at the next draw. Emptying a field moves its caret, which a screen
         // reader takes for the focus arriving; at the draw it kept quiet about the first field.
         // Unlike clear(), this also drops the field's undo history, so the answers (a pasted
         // megabyte, say) neither come back with Ctrl+Z nor stay in memory.
-        AnswerFields[row]->setText(QString());
+        AnswerField(row)->setText(QString());
     }
     for (QWidget* control :
          std::initializer_list<QWidget*>{Label23, Label24, Label25, Button2, Button3}) {
@@ -226,9 +218,9 @@ void TForm1::Button1Click()
 {
     Label24->hide();
     Label25->hide();
-    const TStartResult result = Drill.StartDrill(Edit1->text().toStdString());
+    const TStartResult result = drill_.StartDrill(Edit1->text().toStdString());
     if (result.ConversionError) {
-        ErrorReport(*this, QString::fromStdString(*result.ConversionError));
+        errorReport_(*this, QString::fromStdString(*result.ConversionError));
         return;
     }
     if (!result.Accepted) {
@@ -241,21 +233,21 @@ void TForm1::Button1Click()
 
     SetInstruction(QString::fromStdString(result.Prompt));
     for (std::size_t row = 0; row < RowCount; ++row) {
-        QuestionLabels[row]->show();
-        AnswerFields[row]->show();
+        QuestionLabel(row)->show();
+        AnswerField(row)->show();
     }
     Edit1->hide();
     Button2->show();
     Label23->clear();
     for (std::size_t row = 0; row < RowCount; ++row) {
-        QuestionLabels[row]->setText(QString::fromStdString(result.Questions[row]));
-        AnswerFields[row]->setAccessibleName(
+        QuestionLabel(row)->setText(QString::fromStdString(result.Questions[row]));
+        AnswerField(row)->setAccessibleName(
             SpokenQuestion(DrillState().Multipliers[row], DrillState().Table));
     }
     // The answer fields were emptied when the rows were hidden.
     for (std::size_t row = 0; row < RowCount; ++row) {
-        VerdictLabels[row]->clear();
-        AnswerFields[row]->setAccessibleDescription(QString());
+        VerdictLabel(row)->clear();
+        AnswerField(row)->setAccessibleDescription(QString());
     }
     Button1->hide();
     GiveFocus(Edit2);
@@ -263,25 +255,25 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    for (QLabel* verdict : VerdictLabels) {
-        verdict->show();
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        VerdictLabel(row)->show();
     }
 
     TRowTexts answers;
     for (std::size_t row = 0; row < RowCount; ++row) {
-        answers[row] = AnswerFields[row]->text().toStdString();
+        answers[row] = AnswerField(row)->text().toStdString();
     }
-    const TCheckResult result = Drill.CheckAnswers(answers);
+    const TCheckResult result = drill_.CheckAnswers(answers);
     for (std::size_t row = 0; row < result.RowsDone; ++row) {
         const TVerdict& verdict = result.Verdicts[row];
-        SetFontColor(VerdictLabels[row], verdict.IsCorrect ? clGreen : clRed);
-        VerdictLabels[row]->setText(QString::fromStdString(verdict.Text));
+        SetFontColor(VerdictLabel(row), verdict.IsCorrect ? clGreen : clRed);
+        VerdictLabel(row)->setText(QString::fromStdString(verdict.Text));
         // A screen reader tells the verdict when the child comes back to the answer.
-        AnswerFields[row]->setAccessibleDescription(VerdictLabels[row]->text());
+        AnswerField(row)->setAccessibleDescription(VerdictLabel(row)->text());
     }
     // Rows below an unreadable one keep their verdicts, and the score line its text.
     if (result.ConversionError) {
-        ErrorReport(*this, QString::fromStdString(*result.ConversionError));
+        errorReport_(*this, QString::fromStdString(*result.ConversionError));
         return;
     }
     SetFontColor(Label23, clBlue);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 
 class QLabel;
@@ -30,9 +31,48 @@ public:
     static constexpr QSize DesignSize{451, 778};
     static constexpr QSize CanvasSize{433, 737};
 
-    const TDrillState& DrillState() const { return Drill.State(); }
+    // The drill's state, read-only: what the window shows comes from it, and the tests and
+    // benchmarks check the window against it.
+    const TDrillState& DrillState() const { return drill_.State(); }
 
-    // Controls, in the order of the window's design.
+private Q_SLOTS:
+    // "Tirage au sort": starts a drill for the table number typed in Edit1.
+    void Button1Click();
+    // "Vérifier": judges the twelve answers.
+    void Button2Click();
+    void FormCreate();
+    // "Recommencer": back to choosing a table.
+    void Button3Click();
+
+private:
+    // One question row's controls, and their object names.
+    struct TRowMembers {
+        QLabel* TForm1::*Question;
+        const char* QuestionName;
+        TEdit* TForm1::*Answer;
+        const char* AnswerName;
+        QLabel* TForm1::*Verdict;
+        const char* VerdictName;
+    };
+    // Row 1 first.
+    static const std::array<TRowMembers, RowCount> Rows;
+
+    QLabel* QuestionLabel(std::size_t row) const { return this->*Rows[row].Question; }
+    TEdit* AnswerField(std::size_t row) const { return this->*Rows[row].Answer; }
+    QLabel* VerdictLabel(std::size_t row) const { return this->*Rows[row].Verdict; }
+
+    void BuildRows();
+    // The table-choice stage, as the window opens and as « Recommencer » brings it back.
+    void ShowTableChoice();
+    void SetInstruction(const QString& text);
+    void GiveFocus(QWidget* control);
+
+    TDrill drill_;
+    TErrorReport errorReport_;
+    QScrollArea* scrollArea_;
+    QWidget* canvas_;
+
+    // Controls, in the order of the window's design, named as it names them.
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -79,29 +119,4 @@ public:
     QLabel* Label28;
     QLabel* Label29;
     TEdit* Edit13;
-
-    // "Tirage au sort": starts a drill for the table number typed in Edit1.
-    void Button1Click();
-    // "Vérifier": judges the twelve answers.
-    void Button2Click();
-    void FormCreate();
-    // "Recommencer": back to choosing a table.
-    void Button3Click();
-
-    // The three columns of the question rows, row 1 first.
-    std::array<QLabel*, RowCount> QuestionLabels;
-    std::array<TEdit*, RowCount> AnswerFields;
-    std::array<QLabel*, RowCount> VerdictLabels;
-
-private:
-    void BuildRows();
-    // The table-choice stage, as the window opens and as « Recommencer » brings it back.
-    void ShowTableChoice();
-    void SetInstruction(const QString& text);
-    void GiveFocus(QWidget* control);
-
-    TDrill Drill;
-    TErrorReport ErrorReport;
-    QScrollArea* ScrollArea;
-    QWidget* Canvas;
 };

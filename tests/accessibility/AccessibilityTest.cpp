@@ -176,12 +176,13 @@ private slots:
 
     void answerFieldsSpeakTheirQuestionAfterEachDraw()
     {
+        const auto answerFields = AnswerFields(*form_);
         const QStringList firstDraw{"5 fois 7", "8 fois 7",  "1 fois 7",  "2 fois 7",
                                     "3 fois 7", "4 fois 7",  "6 fois 7",  "7 fois 7",
                                     "9 fois 7", "10 fois 7", "11 fois 7", "12 fois 7"};
         driver_->Draw("7");
         for (std::size_t row = 0; row < RowCount; ++row) {
-            QCOMPARE(Name(form_->AnswerFields[row]), firstDraw[static_cast<int>(row)]);
+            QCOMPARE(Name(answerFields[row]), firstDraw[static_cast<int>(row)]);
         }
 
         driver_->Answer();
@@ -190,68 +191,77 @@ private slots:
         driver_->Draw("24");
         const TDrillState& state = form_->DrillState();
         for (std::size_t row = 0; row < RowCount; ++row) {
-            QCOMPARE(Name(form_->AnswerFields[row]),
+            QCOMPARE(Name(answerFields[row]),
                      QStringLiteral("%1 fois 24").arg(state.Multipliers[row]));
         }
     }
 
     void answerFieldsTellTheirVerdictUntilTheNextDraw()
     {
+        const auto answerFields = AnswerFields(*form_);
+        const auto verdictLabels = VerdictLabels(*form_);
+        auto* edit3 = Control<TEdit>(*form_, "Edit3");
+        auto* label14 = Control<QLabel>(*form_, "Label14");
         driver_->Draw("7");
         driver_->Answer({1, 11});
         driver_->Check();
         for (std::size_t row = 0; row < RowCount; ++row) {
             const bool wrong = row == 1 || row == 11;
-            QCOMPARE(Accessible(form_->AnswerFields[row])->text(QAccessible::Description),
+            QCOMPARE(Accessible(answerFields[row])->text(QAccessible::Description),
                      wrong ? WrongVerdict : RightVerdict);
-            QVERIFY(Count(QAccessible::NameChanged, form_->VerdictLabels[row]) > 0);
+            QVERIFY(Count(QAccessible::NameChanged, verdictLabels[row]) > 0);
         }
 
         driver_->Answer({11});
         Recorded.clear();
         driver_->Check();
-        QCOMPARE(Accessible(form_->Edit3)->text(QAccessible::Description), RightVerdict);
-        QVERIFY(Count(QAccessible::NameChanged, form_->Label14) > 0);
+        QCOMPARE(Accessible(edit3)->text(QAccessible::Description), RightVerdict);
+        QVERIFY(Count(QAccessible::NameChanged, label14) > 0);
 
         driver_->Answer();
         driver_->Check();
         driver_->Restart();
         driver_->Draw("7");
-        for (QWidget* field : form_->AnswerFields) {
+        for (QWidget* field : answerFields) {
             QCOMPARE(Accessible(field)->text(QAccessible::Description), "");
         }
     }
 
     void everyCheckAnnouncesTheScoreOnce()
     {
+        auto* label23 = Control<QLabel>(*form_, "Label23");
         driver_->Draw("7");
         for (const QList<std::size_t>& wrongRows : {QList<std::size_t>{0, 5}, {0, 5}, {0}, {}}) {
             driver_->Answer(wrongRows);
             Recorded.clear();
             driver_->Check();
-            QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 1);
+            QCOMPARE(Count(QAccessible::ObjectShow, label23), 1);
         }
     }
 
     void aCheckStoppedBeforeAnyScoreAnnouncesNoEmptyLine()
     {
+        const auto answerFields = AnswerFields(*form_);
+        auto* label23 = Control<QLabel>(*form_, "Label23");
         driver_->Draw("7");
         driver_->Answer();
-        form_->AnswerFields[4]->clear();
+        answerFields[4]->clear();
         Recorded.clear();
         reports_.ExpectReport();
         driver_->Check();
         QCOMPARE(reports_.Reports().size(), std::size_t{1});
-        QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 0);
+        QCOMPARE(Count(QAccessible::ObjectShow, label23), 0);
 
         driver_->Answer();
         driver_->Check();
-        QCOMPARE(Count(QAccessible::ObjectShow, form_->Label23), 1);
-        QCOMPARE(Name(form_->Label23), Score(12));
+        QCOMPARE(Count(QAccessible::ObjectShow, label23), 1);
+        QCOMPARE(Name(label23), Score(12));
     }
 
     void aNewDrawMovesNoCaretBeforeTheFocus()
     {
+        auto* edit2 = Control<TEdit>(*form_, "Edit2");
+        const auto fields = AnswerFields(*form_);
         driver_->Draw("7");
         driver_->Answer();
         driver_->Check();
@@ -262,11 +272,10 @@ private slots:
         // A screen reader takes a caret move for the focus, whether the field showed or not
         // when it moved, since it reads the field's state later; then it keeps quiet when the
         // focus comes.
-        const auto focus = std::find_if(Recorded.begin(), Recorded.end(), [this](const auto& e) {
-            return e.Type == QAccessible::Focus && e.Object == form_->Edit2;
+        const auto focus = std::find_if(Recorded.begin(), Recorded.end(), [edit2](const auto& e) {
+            return e.Type == QAccessible::Focus && e.Object == edit2;
         });
         QVERIFY(focus != Recorded.end());
-        const auto& fields = form_->AnswerFields;
         const bool fieldChanged = std::any_of(Recorded.begin(), focus, [&](const auto& e) {
             return std::find(fields.begin(), fields.end(), e.Object) != fields.end() &&
                    (e.Type == QAccessible::TextCaretMoved || e.Type == QAccessible::TextRemoved ||
@@ -277,24 +286,28 @@ private slots:
 
     void completionAnnouncesTimeAndAttemptsThenFocusesRestart()
     {
+        auto* label24 = Control<QLabel>(*form_, "Label24");
+        auto* label25 = Control<QLabel>(*form_, "Label25");
+        auto* button3 = Control<TButton>(*form_, "Button3");
         driver_->Draw("7");
         driver_->Answer();
         Recorded.clear();
         driver_->Check();
-        QCOMPARE(Count(QAccessible::ObjectShow, form_->Label24), 1);
-        QCOMPARE(Count(QAccessible::ObjectShow, form_->Label25), 1);
-        QCOMPARE(Name(form_->Label24), TimeLine(0));
-        QCOMPARE(Name(form_->Label25), AttemptsLine(1));
-        QCOMPARE(Count(QAccessible::Focus, form_->Button3), 1);
+        QCOMPARE(Count(QAccessible::ObjectShow, label24), 1);
+        QCOMPARE(Count(QAccessible::ObjectShow, label25), 1);
+        QCOMPARE(Name(label24), TimeLine(0));
+        QCOMPARE(Name(label25), AttemptsLine(1));
+        QCOMPARE(Count(QAccessible::Focus, button3), 1);
     }
 
     void everyRejectedNumberIsAnnounced()
     {
+        auto* label24 = Control<QLabel>(*form_, "Label24");
         for (const char* table : {"25", "0"}) {
             Recorded.clear();
             driver_->Draw(table);
-            QCOMPARE(Count(QAccessible::ObjectShow, form_->Label24), 1);
-            QCOMPARE(Name(form_->Label24), RangeMessage);
+            QCOMPARE(Count(QAccessible::ObjectShow, label24), 1);
+            QCOMPARE(Name(label24), RangeMessage);
         }
     }
 

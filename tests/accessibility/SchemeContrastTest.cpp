@@ -220,7 +220,8 @@ private slots:
         QPalette scheme = light_;
         scheme.setColor(QPalette::WindowText, schemeText);
         Open(scheme);
-        for (QLabel* label : {form_->Label1, form_->Label12}) {
+        for (QLabel* label :
+             {Control<QLabel>(*form_, "Label1"), Control<QLabel>(*form_, "Label12")}) {
             QCOMPARE(MeasureDrawn(Drawn(label)).Text, drawn);
         }
     }
@@ -243,7 +244,7 @@ private slots:
         QPalette scheme = light_;
         scheme.setColor(QPalette::Base, schemeBase);
         Open(scheme);
-        const TMeasure measure = MeasureDrawn(Drawn(form_->Edit1));
+        const TMeasure measure = MeasureDrawn(Drawn(Control<TEdit>(*form_, "Edit1")));
         QCOMPARE(measure.Background, drawn);
         QCOMPARE(measure.Text, clBlack);
     }

@@ -214,11 +214,11 @@ public:
         , driver_(ShowErrorReport, std::make_unique<TSeededRandom>(seed ^ 0x5eed))
         , form_(driver_.Form())
     {
-        const TForm1& f = form_;
         for (QWidget* control : Controls(form_)) {
             controls_.push_back({control->objectName(), control});
         }
-        for (auto* button : {f.Button1, f.Button2, f.Button3, f.BitBtn1}) {
+        for (const char* name : {"Button1", "Button2", "Button3", "BitBtn1"}) {
+            auto* button = Control<TButton>(form_, name);
             QObject::connect(button, &QPushButton::clicked, button,
                              [this, button] { ++clicks_[button]; });
         }
@@ -396,14 +396,18 @@ private:
 
     void ClickVisibleButton()
     {
+        auto* button1 = Control<TButton>(form_, "Button1");
+        auto* button2 = Control<TButton>(form_, "Button2");
+        auto* button3 = Control<TButton>(form_, "Button3");
+        auto* bitBtn1 = Control<TButton>(form_, "BitBtn1");
         std::vector<QWidget*> shown;
-        for (TButton* button : {form_.Button1, form_.Button2, form_.Button3, form_.BitBtn1}) {
+        for (TButton* button : {button1, button2, button3, bitBtn1}) {
             if (button->isVisibleTo(&form_)) {
                 shown.push_back(button);
             }
         }
         // Quitting is rare, or the monkey would mostly watch the window close.
-        if (shown.size() > 1 && shown.back() == form_.BitBtn1 && !Chance(0.05)) {
+        if (shown.size() > 1 && shown.back() == bitBtn1 && !Chance(0.05)) {
             shown.pop_back();
         }
         QWidget* button = Pick(shown);
@@ -413,8 +417,9 @@ private:
 
     void ClickAnyControl()
     {
+        auto* bitBtn1 = Control<TButton>(form_, "BitBtn1");
         const TControl* control = &Pick(controls_);
-        while (control->Widget == form_.BitBtn1 && !Chance(0.05)) {
+        while (control->Widget == bitBtn1 && !Chance(0.05)) {
             control = &Pick(controls_);
         }
         const QRect area = control->Widget->rect().adjusted(1, 1, -1, -1);
@@ -431,11 +436,13 @@ private:
 
     std::vector<TEdit*> VisibleFields() const
     {
+        auto* edit1 = Control<TEdit>(form_, "Edit1");
+        const auto answerFields = AnswerFields(form_);
         std::vector<TEdit*> fields;
-        if (form_.Edit1->isVisibleTo(&form_)) {
-            fields.push_back(form_.Edit1);
+        if (edit1->isVisibleTo(&form_)) {
+            fields.push_back(edit1);
         }
-        for (TEdit* field : form_.AnswerFields) {
+        for (TEdit* field : answerFields) {
             if (field->isVisibleTo(&form_)) {
                 fields.push_back(field);
             }
@@ -538,12 +545,13 @@ private:
     // The right answer for the row of `field`, if it is an answer field of a drawn table.
     std::optional<QString> RightAnswer(const TEdit* field) const
     {
+        const auto answerFields = AnswerFields(form_);
         const TDrillState& drill = form_.DrillState();
-        const auto row = std::find(form_.AnswerFields.begin(), form_.AnswerFields.end(), field);
-        if (row == form_.AnswerFields.end() || drill.Table < 1) {
+        const auto row = std::find(answerFields.begin(), answerFields.end(), field);
+        if (row == answerFields.end() || drill.Table < 1) {
             return std::nullopt;
         }
-        const auto index = static_cast<std::size_t>(row - form_.AnswerFields.begin());
+        const auto index = static_cast<std::size_t>(row - answerFields.begin());
         return QString::number(drill.Multipliers[index] * drill.Table);
     }
 
@@ -601,12 +609,13 @@ private:
     // The quick child: every row answered in turn, rightly most of the time.
     void AnswerEveryRow()
     {
-        if (!form_.AnswerFields[0]->isVisibleTo(&form_)) {
+        const auto answerFields = AnswerFields(form_);
+        if (!answerFields[0]->isVisibleTo(&form_)) {
             EnterText();
             return;
         }
         Log(QStringLiteral("answer every row"));
-        for (TEdit* field : form_.AnswerFields) {
+        for (TEdit* field : answerFields) {
             ClickAt(field, field->rect().center());
             SelectAll();
             QString answer = RightAnswer(field).value_or(QString());
@@ -643,24 +652,30 @@ private:
 
     void ExpectVerdict(std::size_t row)
     {
+        const auto verdictLabels = VerdictLabels(form_);
         const TDrillState& drill = form_.DrillState();
         const bool right = drill.Answers[row] == drill.Multipliers[row] * drill.Table;
-        ExpectLabel(form_.VerdictLabels[row], right ? RightVerdict : WrongVerdict,
+        ExpectLabel(verdictLabels[row], right ? RightVerdict : WrongVerdict,
                     right ? clGreen : clRed);
     }
 
     int GreenVerdicts(std::size_t rows) const
     {
-        return static_cast<int>(
-            std::count_if(form_.VerdictLabels.begin(), form_.VerdictLabels.begin() + rows,
-                          [](const QLabel* label) {
-                              return label->text() == RightVerdict && TextColour(label) == clGreen;
-                          }));
+        const auto verdictLabels = VerdictLabels(form_);
+        return static_cast<int>(std::count_if(
+            verdictLabels.begin(), verdictLabels.begin() + rows, [](const QLabel* label) {
+                return label->text() == RightVerdict && TextColour(label) == clGreen;
+            }));
     }
 
     // What must hold after any event whatever it was.
     void CheckWindow()
     {
+        auto* label12 = Control<QLabel>(form_, "Label12");
+        auto* label24 = Control<QLabel>(form_, "Label24");
+        const auto questionLabels = QuestionLabels(form_);
+        auto* label23 = Control<QLabel>(form_, "Label23");
+        auto* label25 = Control<QLabel>(form_, "Label25");
         const EStage stage = driver_.Stage();
         Expect(stage != EStage::None, QStringLiteral("the visible controls match no stage: %1")
                                           .arg(driver_.ShownNames().join(' ')));
@@ -676,11 +691,11 @@ private:
                    .arg(checksSinceDraw_));
 
         if (stage == EStage::Choosing || stage == EStage::Rejected) {
-            Expect(form_.Label12->text() == Instruction,
+            Expect(label12->text() == Instruction,
                    QStringLiteral("Label12 shows %1 while choosing a table")
-                       .arg(Shown(form_.Label12->text())));
+                       .arg(Shown(label12->text())));
             if (stage == EStage::Rejected) {
-                ExpectLabel(form_.Label24, RangeMessage, clRed);
+                ExpectLabel(label24, RangeMessage, clRed);
             }
             return;
         }
@@ -691,14 +706,13 @@ private:
                QStringLiteral("the multipliers are no permutation of 1..12"));
         Expect(drill.Table >= 1 && drill.Table <= 24,
                QStringLiteral("a drill runs for table %1").arg(drill.Table));
-        Expect(form_.Label12->text() == Prompt(drill.Table),
-               QStringLiteral("Label12 shows %1").arg(Shown(form_.Label12->text())));
+        Expect(label12->text() == Prompt(drill.Table),
+               QStringLiteral("Label12 shows %1").arg(Shown(label12->text())));
         for (std::size_t row = 0; row < RowCount; ++row) {
-            Expect(form_.QuestionLabels[row]->text() ==
-                       Question(drill.Multipliers[row], drill.Table),
+            Expect(questionLabels[row]->text() == Question(drill.Multipliers[row], drill.Table),
                    QStringLiteral("row %1 asks %2")
                        .arg(row + 1)
-                       .arg(Shown(form_.QuestionLabels[row]->text())));
+                       .arg(Shown(questionLabels[row]->text())));
         }
 
         if (stage == EStage::Answering) {
@@ -706,7 +720,7 @@ private:
             return;
         }
         Expect(lastCheckStop_.has_value(), QStringLiteral("verdicts show before any check"));
-        Expect(form_.Label23->isVisibleTo(&form_) || form_.Label23->text().isEmpty(),
+        Expect(label23->isVisibleTo(&form_) || label23->text().isEmpty(),
                QStringLiteral("the score line hides a score"));
         // A check judges rows in order and stops at the first unreadable one: the rows above it
         // show this check's verdicts, and only they count in Correct.
@@ -720,7 +734,7 @@ private:
                    .arg(judged)
                    .arg(drill.Correct));
         if (judged == RowCount) {
-            ExpectLabel(form_.Label23, Score(drill.Correct), clBlue);
+            ExpectLabel(label23, Score(drill.Correct), clBlue);
         }
 
         if (stage == EStage::Stopped || stage == EStage::Checked) {
@@ -733,8 +747,8 @@ private:
         Expect(
             drill.ElapsedSeconds == drill.ElapsedMicros / MicrosPerSecond,
             QStringLiteral("%1 µs make %2 s").arg(drill.ElapsedMicros).arg(drill.ElapsedSeconds));
-        ExpectLabel(form_.Label24, TimeLine(drill.ElapsedSeconds), clBlue);
-        ExpectLabel(form_.Label25, AttemptsLine(drill.Attempts), clBlue);
+        ExpectLabel(label24, TimeLine(drill.ElapsedSeconds), clBlue);
+        ExpectLabel(label25, AttemptsLine(drill.Attempts), clBlue);
     }
 
     void ExpectBoxes(const QStringList& expected)
@@ -795,6 +809,11 @@ private:
     // What must hold after this event given what it was and which button it pressed.
     void CheckEvent()
     {
+        auto* button1 = Control<TButton>(form_, "Button1");
+        auto* button2 = Control<TButton>(form_, "Button2");
+        auto* button3 = Control<TButton>(form_, "Button3");
+        auto* edit1 = Control<TEdit>(form_, "Edit1");
+        auto* bitBtn1 = Control<TButton>(form_, "BitBtn1");
         int pressed = 0;
         for (const auto& [button, count] : clicks_) {
             pressed += count;
@@ -812,19 +831,18 @@ private:
                        .arg(Name(typedInto_), Shown(typedInto_->text()), Shown(typedText_)));
         }
 
-        if (clicks_[form_.Button1] == 1) {
+        if (clicks_[button1] == 1) {
             AfterDraw();
-        } else if (clicks_[form_.Button2] == 1) {
+        } else if (clicks_[button2] == 1) {
             AfterCheck();
-        } else if (clicks_[form_.Button3] == 1) {
+        } else if (clicks_[button3] == 1) {
             ExpectBoxes({});
-            ExpectFocus(form_.Edit1);
-            Expect(
-                form_.Edit1->text() == QStringLiteral("0"),
-                QStringLiteral("Edit1 holds %1 after Recommencer").arg(Shown(form_.Edit1->text())));
+            ExpectFocus(edit1);
+            Expect(edit1->text() == QStringLiteral("0"),
+                   QStringLiteral("Edit1 holds %1 after Recommencer").arg(Shown(edit1->text())));
             Expect(before_.Drill == form_.DrillState(),
                    QStringLiteral("Recommencer changed the drill"));
-        } else if (clicks_[form_.BitBtn1] == 1) {
+        } else if (clicks_[bitBtn1] == 1) {
             ExpectBoxes({});
             Expect(!form_.isVisible(), QStringLiteral("Quitter left the window open"));
             ExpectLabelsUnchanged();
@@ -867,7 +885,16 @@ private:
 
     void AfterDraw()
     {
-        const QString text = before_.Looks[IndexOf(form_.Edit1)].Text;
+        auto* edit1 = Control<TEdit>(form_, "Edit1");
+        auto* button1 = Control<TButton>(form_, "Button1");
+        auto* label24 = Control<QLabel>(form_, "Label24");
+        auto* label25 = Control<QLabel>(form_, "Label25");
+        auto* button2 = Control<TButton>(form_, "Button2");
+        const auto answerFields = AnswerFields(form_);
+        const auto verdictLabels = VerdictLabels(form_);
+        auto* label23 = Control<QLabel>(form_, "Label23");
+        auto* edit2 = Control<TEdit>(form_, "Edit2");
+        const QString text = before_.Looks[IndexOf(edit1)].Text;
         const TDrillState& drill = form_.DrillState();
         Expect(drill.StartMicros == driver_.Now(),
                QStringLiteral("the draw took the time %1, not %2")
@@ -877,13 +904,13 @@ private:
         if (!table) {
             ++statistics_[QStringLiteral("draw-unreadable")];
             ExpectBoxes({ConversionReport(text)});
-            ExpectFocus(form_.Button1);
-            Expect(!form_.Label24->isVisibleTo(&form_) && !form_.Label25->isVisibleTo(&form_),
+            ExpectFocus(button1);
+            Expect(!label24->isVisibleTo(&form_) && !label25->isVisibleTo(&form_),
                    QStringLiteral("a message line shows after an unreadable table number"));
             Expect(drill.Table == before_.Drill.Table && drill.Attempts == before_.Drill.Attempts &&
                        drill.Multipliers == before_.Drill.Multipliers,
                    QStringLiteral("an unreadable table number changed the drill"));
-            NoteHugeText(text, form_.Edit1);
+            NoteHugeText(text, edit1);
             return;
         }
         ExpectBoxes({});
@@ -891,42 +918,46 @@ private:
                QStringLiteral("Table is %1 after %2").arg(drill.Table).arg(Shown(text)));
         if (*table < 1 || *table > 24) {
             ++statistics_[QStringLiteral("draw-rejected")];
-            Expect(form_.Label24->isVisibleTo(&form_),
+            Expect(label24->isVisibleTo(&form_),
                    QStringLiteral("table %1 was not rejected").arg(*table));
             Expect(drill.Attempts == before_.Drill.Attempts &&
                        drill.Multipliers == before_.Drill.Multipliers,
                    QStringLiteral("a rejected table number changed the drill"));
-            Expect(form_.Edit1->text() == text, QStringLiteral("Edit1 lost the rejected number"));
-            ExpectFocus(form_.Edit1);
+            Expect(edit1->text() == text, QStringLiteral("Edit1 lost the rejected number"));
+            ExpectFocus(edit1);
             return;
         }
         ++statistics_[QStringLiteral("draw-accepted")];
         checksSinceDraw_ = 0;
         lastCheckStop_.reset();
-        Expect(form_.Button2->isVisibleTo(&form_),
+        Expect(button2->isVisibleTo(&form_),
                QStringLiteral("table %1 did not start a drill").arg(*table));
         for (std::size_t row = 0; row < RowCount; ++row) {
-            Expect(form_.AnswerFields[row]->text().isEmpty() &&
-                       form_.VerdictLabels[row]->text().isEmpty(),
+            Expect(answerFields[row]->text().isEmpty() && verdictLabels[row]->text().isEmpty(),
                    QStringLiteral("row %1 kept an old answer or verdict").arg(row + 1));
         }
-        Expect(form_.Label23->text().isEmpty(), QStringLiteral("the old score is still there"));
-        ExpectFocus(form_.Edit2);
+        Expect(label23->text().isEmpty(), QStringLiteral("the old score is still there"));
+        ExpectFocus(edit2);
     }
 
     void AfterCheck()
     {
+        const auto answerFields = AnswerFields(form_);
+        const auto verdictLabels = VerdictLabels(form_);
+        auto* button2 = Control<TButton>(form_, "Button2");
+        auto* label23 = Control<QLabel>(form_, "Label23");
+        auto* button3 = Control<TButton>(form_, "Button3");
         ++checksSinceDraw_;
         const TDrillState& drill = form_.DrillState();
         std::size_t stop = 0;
-        while (stop < RowCount && Readable(before_.Looks[IndexOf(form_.AnswerFields[stop])].Text)) {
+        while (stop < RowCount && Readable(before_.Looks[IndexOf(answerFields[stop])].Text)) {
             ++stop;
         }
         lastCheckStop_ = stop;
         for (std::size_t row = stop; row < RowCount; ++row) {
-            const std::size_t verdict = IndexOf(form_.VerdictLabels[row]);
-            Expect(TextOf(form_.VerdictLabels[row]) == before_.Looks[verdict].Text &&
-                       TextColour(form_.VerdictLabels[row]) == before_.Looks[verdict].Colour,
+            const std::size_t verdict = IndexOf(verdictLabels[row]);
+            Expect(TextOf(verdictLabels[row]) == before_.Looks[verdict].Text &&
+                       TextColour(verdictLabels[row]) == before_.Looks[verdict].Colour,
                    QStringLiteral("row %1 below the unreadable row %2 got a new verdict")
                        .arg(row + 1)
                        .arg(stop + 1));
@@ -937,14 +968,14 @@ private:
         }
         if (stop < RowCount) {
             ++statistics_[QStringLiteral("check-stopped")];
-            const QString text = before_.Looks[IndexOf(form_.AnswerFields[stop])].Text;
+            const QString text = before_.Looks[IndexOf(answerFields[stop])].Text;
             ExpectBoxes({ConversionReport(text)});
-            ExpectFocus(form_.Button2);
-            const std::size_t score = IndexOf(form_.Label23);
-            Expect(form_.Label23->text() == before_.Looks[score].Text &&
-                       TextColour(form_.Label23) == before_.Looks[score].Colour,
+            ExpectFocus(button2);
+            const std::size_t score = IndexOf(label23);
+            Expect(label23->text() == before_.Looks[score].Text &&
+                       TextColour(label23) == before_.Looks[score].Colour,
                    QStringLiteral("a stopped check changed the score line"));
-            NoteHugeText(text, form_.AnswerFields[stop]);
+            NoteHugeText(text, answerFields[stop]);
             return;
         }
         ExpectBoxes({});
@@ -954,7 +985,7 @@ private:
                    QStringLiteral("the drill took %1 µs by the clock, not %2")
                        .arg(driver_.Now() - drill.StartMicros)
                        .arg(drill.ElapsedMicros));
-            ExpectFocus(form_.Button3);
+            ExpectFocus(button3);
         } else {
             ++statistics_[QStringLiteral("check-incomplete")];
         }

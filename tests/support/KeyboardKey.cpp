@@ -30,9 +30,10 @@ QString Text(Qt::Key key)
 
 } // namespace
 
-TKeyboardKey::TKeyboardKey(Qt::Key key, bool repeatsMarked)
+TKeyboardKey::TKeyboardKey(Qt::Key key, bool repeatsMarked, bool timed)
     : key_(key)
     , repeatsMarked_(repeatsMarked)
+    , timed_(timed)
 {}
 
 void TKeyboardKey::Press()
@@ -65,6 +66,6 @@ void TKeyboardKey::Send(QEvent::Type type, bool autoRepeat)
     const Qt::KeyboardModifiers modifiers =
         key_ == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QKeyEvent event(type, key_, modifiers, Text(key_), autoRepeat);
-    event.setTimestamp(time_);
+    event.setTimestamp(timed_ ? time_ : 0);
     QApplication::sendEvent(focus, &event);
 }

@@ -6,10 +6,12 @@
 
 // A key as the X server delivers it to whatever has the focus. Held down, it repeats after a
 // delay as a release and a press of the same time, which Qt marks as repeats, except sometimes
-// under load; `repeatsMarked` says which.
+// under load; `repeatsMarked` says which. Not `timed`, its events come as Qt's screen-reader
+// bridge passes every key on while a screen reader listens: copies that keep the repeat marks
+// and lose the time.
 class TKeyboardKey {
 public:
-    TKeyboardKey(Qt::Key key, bool repeatsMarked);
+    TKeyboardKey(Qt::Key key, bool repeatsMarked, bool timed = true);
 
     void Press();
     // Held down past the delay for `count` repeats.
@@ -21,5 +23,6 @@ private:
 
     Qt::Key key_;
     bool repeatsMarked_;
+    bool timed_;
     quint64 time_ = 5'000;
 };

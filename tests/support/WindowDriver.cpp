@@ -23,30 +23,31 @@ bool TWindowDriver::Show()
 
 void TWindowDriver::Draw(const QString& tableText)
 {
-    form_.Edit1->setFocus();
-    form_.Edit1->selectAll();
-    QTest::keyClicks(form_.Edit1, tableText);
-    QTest::mouseClick(form_.Button1, Qt::LeftButton);
+    auto* edit1 = Control<TEdit>(form_, "Edit1");
+    edit1->setFocus();
+    edit1->selectAll();
+    QTest::keyClicks(edit1, tableText);
+    QTest::mouseClick(Control<TButton>(form_, "Button1"), Qt::LeftButton);
 }
 
 void TWindowDriver::Answer(const QList<std::size_t>& wrongRows)
 {
     const TDrillState& drill = form_.DrillState();
+    const auto fields = AnswerFields(form_);
     for (std::size_t row = 0; row < RowCount; ++row) {
         const std::int32_t right = drill.Multipliers[row] * drill.Table;
-        form_.AnswerFields[row]->setText(
-            QString::number(wrongRows.contains(row) ? right + 1 : right));
+        fields[row]->setText(QString::number(wrongRows.contains(row) ? right + 1 : right));
     }
 }
 
 void TWindowDriver::Check()
 {
-    QTest::mouseClick(form_.Button2, Qt::LeftButton);
+    QTest::mouseClick(Control<TButton>(form_, "Button2"), Qt::LeftButton);
 }
 
 void TWindowDriver::Restart()
 {
-    QTest::mouseClick(form_.Button3, Qt::LeftButton);
+    QTest::mouseClick(Control<TButton>(form_, "Button3"), Qt::LeftButton);
 }
 
 void TWindowDriver::GoTo(EStage stage)
