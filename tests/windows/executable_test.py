@@ -110,7 +110,7 @@ def read_version_block(data, offset=0):
     if length < 6 or end > len(data):
         raise Failure(f"a version block at {offset} runs out of the resource")
     key_end = offset + 6
-    while data[key_end:key_end + 2] != b"\0\0":
+    while key_end < end and data[key_end:key_end + 2] != b"\0\0":
         key_end += 2
     key = data[offset + 6:key_end].decode("utf-16-le")
     position = aligned(key_end + 2)
@@ -135,7 +135,9 @@ def check_version(program, version, publisher):
         raise Failure(f"the version resource is {root.key!r}, expected 'VS_VERSION_INFO'")
     # VS_FIXEDFILEINFO: its signature, its structure's version, then the file's and the
     # product's versions, each as two 32-bit halves.
-    fixed = struct.unpack_from("<13I", root.value)
+    if len(root.value) != struct.calcsize("<13I"):
+        raise Failure(f"the fixed version information is {len(root.value)} bytes, expected 52")
+    fixed = struct.unpack("<13I", root.value)
     numbers = [int(part) for part in version.split(".")] + [0]
     halves = (numbers[0] << 16 | numbers[1], numbers[2] << 16 | numbers[3])
     if fixed[0] != 0xFEEF04BD or fixed[2:4] != halves or fixed[4:6] != halves:
