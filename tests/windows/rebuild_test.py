@@ -124,5 +124,6 @@ def check(source, qt):
             raise Failure("the edit to the drawing did not reach the build's icon")
         scratch.expect_current("after an edit to the icon's drawing")
 
+
 if __name__ == "__main__":
     sys.exit(run_script(check, sys.argv, __doc__, 2, Failure))
