@@ -8,8 +8,10 @@ folder of the user's, an install over a previous one, and the installer's and un
 pages driven from the keyboard.
 Prints PASS or FAIL for each check; exits 1 when any fails.
 
-Usage: installer_test.py --setup SETUP.EXE [--title TITLE] [--version VERSION] [--url URL]
-                         [--screenshots FOLDER]
+Usage: installer_test.py --setup SETUP.EXE --version VERSION --publisher PUBLISHER --url URL
+                         [--title TITLE] [--screenshots FOLDER]
+  --version, --publisher and --url are those the build gave the installer, which its uninstall
+  entry must give.
 """
 
 import argparse
@@ -40,7 +42,6 @@ PROGRAM = "tabrelles.exe"
 UNINSTALLER = "uninstall.exe"
 LICENCES = "licences"
 PROGRAM_LICENCE = LICENCES + r"\tabrelles-GPL-3.0.txt"
-URL = "https://tabrelles.invalid/"
 # ERROR_PRODUCT_VERSION: another version of the product is already installed.
 NEWER_INSTALLED = 1638
 # The command line of an NSIS uninstaller's working copy.
@@ -177,7 +178,9 @@ def silent_uninstall(wine, checks, folder):
     print(f"  uninstalled in {time.monotonic() - started:.1f} s", flush=True)
 
 
-def check_install(wine, checks, folder, version, url=URL):
+def check_install(wine, checks, folder, build):
+    """Checks an install into `folder` by the installer that `build` (its version, publisher and
+    address) made."""
     for path in installed_files(folder):
         checks.expect(f"{path} is installed", wine.unix_path(path).is_file())
     licences = wine.unix_path(folder + "\\" + LICENCES)
@@ -196,23 +199,19 @@ def check_install(wine, checks, folder, version, url=URL):
         return
     expected = {
         "DisplayName": PRODUCT,
+        "DisplayVersion": build.version,
+        "Publisher": build.publisher,
         "DisplayIcon": rf"{folder}\{PROGRAM},0",
         "InstallLocation": folder,
         "UninstallString": rf'"{folder}\{UNINSTALLER}"',
         "QuietUninstallString": rf'"{folder}\{UNINSTALLER}" /S',
         "NoModify": 1,
         "NoRepair": 1,
-        "URLInfoAbout": url,
+        "URLInfoAbout": build.url,
     }
-    if version:
-        expected["DisplayVersion"] = version
     for name, value in expected.items():
         checks.expect(f"the uninstall entry's {name} is {value!r}", values.get(name) == value,
                       f"found {values.get(name)!r}")
-    checks.expect("the uninstall entry has a version",
-                  re.fullmatch(r"\d+\.\d+\.\d+", str(values.get("DisplayVersion", ""))),
-                  f"found {values.get('DisplayVersion')!r}")
-    checks.expect("the uninstall entry has a publisher", bool(values.get("Publisher")))
     # The size of what was installed, in KiB, each file rounded up at most.
     ours = [wine.unix_path(folder + "\\" + name) for name in (PROGRAM, UNINSTALLER)]
     ours += list(wine.unix_path(folder + "\\" + LICENCES).glob("*"))
@@ -247,7 +246,7 @@ def check_waiting_uninstall(wine, checks, folder, earlier):
 def check_newer_install_kept(wine, checks, setup, folder, version):
     """An older installer over a newer install: the newer one is played by the uninstall entry,
     whose DisplayVersion is all the installer reads of it."""
-    major = int((version or "1.0.0").split(".")[0])
+    major = int(version.split(".")[0])
     newer = f"{major + 1}.0.0"
     wine.set_registry_value(UNINSTALL_KEY, "DisplayVersion", newer)
     before = installed_state(wine, folder)
@@ -418,7 +417,7 @@ def interactive_uninstall(wine, checks, pictures):
     wine.end(process, 0)
 
 
-def run(setup, title, version, url, pictures):
+def run(setup, title, build, pictures):
     checks = Checks()
     started = time.monotonic()
     with Wine() as wine:
@@ -428,7 +427,7 @@ def run(setup, title, version, url, pictures):
         print("Silent install to the default folder", flush=True)
         empty = wine.snapshot()
         silent_install(wine, checks, setup_path)
-        check_install(wine, checks, DEFAULT_FOLDER, version, url)
+        check_install(wine, checks, DEFAULT_FOLDER, build)
         installed = wine.snapshot()
         expect_only(checks, "the install adds its folder, its shortcut and its uninstall entry, "
                     "and nothing else", installed.changes(empty),
@@ -453,7 +452,7 @@ def run(setup, title, version, url, pictures):
 
         print("An older installer over a newer install", flush=True)
         silent_install(wine, checks, setup_path)
-        check_newer_install_kept(wine, checks, setup_path, DEFAULT_FOLDER, version)
+        check_newer_install_kept(wine, checks, setup_path, DEFAULT_FOLDER, build.version)
         silent_uninstall(wine, checks, DEFAULT_FOLDER)
         expect_unchanged(checks, "the newer install's uninstall leaves nothing behind", wine,
                          empty)
@@ -475,7 +474,7 @@ def run(setup, title, version, url, pictures):
         silent_install(wine, checks, setup_path, USER_FOLDER)
         checks.expect(f"the second install removes the first from {DEFAULT_FOLDER}",
                       not wine.unix_path(DEFAULT_FOLDER).exists())
-        check_install(wine, checks, USER_FOLDER, version)
+        check_install(wine, checks, USER_FOLDER, build)
         silent_uninstall(wine, checks, USER_FOLDER)
         checks.expect("the user's file is left as it was", file_text(wine, USER_FILE) == USER_TEXT)
         expect_unchanged(checks, f"the uninstall leaves {USER_FOLDER} as the user had it, and "
@@ -498,13 +497,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--setup", required=True, help="the installer to check")
     parser.add_argument("--title", default=PRODUCT, help="the program's window title")
-    parser.add_argument("--version", help="the version the uninstall entry must give")
-    parser.add_argument("--url", default=URL, help="the address the uninstall entry must give")
+    parser.add_argument("--version", required=True, help="the installer's version")
+    parser.add_argument("--publisher", required=True, help="the installer's publisher")
+    parser.add_argument("--url", required=True, help="the program's address")
     parser.add_argument("--screenshots", help="a folder for pictures of the installer's pages "
                         "and of the installed program")
     args = parser.parse_args()
-    return run_reporting(run, (args.setup, args.title, args.version, args.url,
-                                       args.screenshots), Failure)
+    return run_reporting(run, (args.setup, args.title, args, args.screenshots), Failure)
 
 
 if __name__ == "__main__":

@@ -84,7 +84,8 @@ run_check() {
     [ -z "$only" ] || [ "$only" = "$name" ] || return 0
     python3 "$repo_root/tests/windows/$name.py" "$@" || status=1
 }
-run_check installer_test --setup "$setup" --version "$version" --url "$url" "$@"
+run_check installer_test --setup "$setup" --version "$version" --publisher "$publisher" \
+    --url "$url" "$@"
 run_check msi_test --msi "$msi" --setup "$setup" "${inputs[@]}" --folder "$program"
 run_check signing_test "${inputs[@]}" --exe "$out/tabrelles.exe" --notices "$notices" \
     --licence "$repo_root/LICENSE"
