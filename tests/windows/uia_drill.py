@@ -223,7 +223,9 @@ def run(program, stand_in, poke):
 
 
 def drive(window, uia):
-    tree = uia.tree()
+    # Wine hands the window the focus that the test gave its X window in its own time.
+    tree = uia.trees_when("the window to take the focus",
+                          lambda trees: len(trees) == 1 and trees[0].focus and trees[0])
     expect_controls("as it opens", tree, table_choice())
     tree.expect_focus("Edit", INSTRUCTION)
     uia.focus_moves()
@@ -297,7 +299,8 @@ def drive(window, uia):
     window.type("sept")
     window.key("Tab", "space")
     box = wait_for("the error box", window.other_window)
-    box_tree = uia.trees_when("the error box's tree", lambda trees: len(trees) == 2 and trees)[1]
+    box_tree = uia.trees_when("the error box's tree, with the focus",
+                              lambda trees: len(trees) == 2 and trees[1].focus and trees)[1]
     if box_tree.root["type"] != "Window" or box_tree.root["name"] != APPLICATION:
         raise Failure(f"the error box reads as {box_tree.root}")
     box_texts = [e["name"] for e in box_tree.elements[1:] if e["type"] == "Text"]
