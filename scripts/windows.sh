@@ -17,9 +17,7 @@ cd "$repo_root"
 cmake --preset windows
 cmake --build --preset windows --parallel "$(nproc)"
 # No test session bus on the X server the tests start, as on Linux.
-# The tests labelled unfinished do not pass yet; their issue says why.
-DBUS_SESSION_BUS_ADDRESS=disabled: ctest --preset windows --parallel "$(nproc)" \
-    --label-exclude unfinished
+DBUS_SESSION_BUS_ADDRESS=disabled: ctest --preset windows --parallel "$(nproc)"
 
 echo "Windows files:"
 ls -l "$repo_root/build-windows/dist"

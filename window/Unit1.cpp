@@ -135,7 +135,6 @@ TForm1::TForm1(TDrill drill, TErrorReport errorReport, QWidget* parent)
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
-    Edit1->setFocus();
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -192,6 +191,9 @@ void TForm1::ShowTableChoice()
     Edit1->setText(QStringLiteral("0"));
     Edit1->show();
     Button1->show();
+    // Before the controls that go: hidden with the focus, « Recommencer » would pass it on to
+    // the next in the tab order, « Quitter », and a screen reader would say so on the way.
+    GiveFocus(Edit1);
     for (std::size_t row = 0; row < RowCount; ++row) {
         QuestionLabel(row)->hide();
         AnswerField(row)->hide();
@@ -305,5 +307,4 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
     ShowTableChoice();
-    GiveFocus(Edit1);
 }

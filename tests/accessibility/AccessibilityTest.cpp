@@ -300,6 +300,19 @@ private slots:
         QCOMPARE(Count(QAccessible::Focus, button3), 1);
     }
 
+    void restartTakesTheFocusStraightToTheTableNumber()
+    {
+        driver_->Draw("7");
+        driver_->Answer();
+        driver_->Check();
+        Recorded.clear();
+        driver_->Restart();
+        // Hiding « Recommencer » with the focus on it would pass it on to « Quitter » first,
+        // which a screen reader would speak.
+        QCOMPARE(Count(QAccessible::Focus, form_->BitBtn1), 0);
+        QCOMPARE(Count(QAccessible::Focus, form_->Edit1), 1);
+    }
+
     void everyRejectedNumberIsAnnounced()
     {
         auto* label24 = Control<QLabel>(*form_, "Label24");

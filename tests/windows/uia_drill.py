@@ -31,7 +31,7 @@ from tabrelles_test.window import (APPLICATION, CHECK_CAPTION, DRAW_CAPTION, INS
 from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
 # UI Automation's numbers for what the test reads (UIAutomationClient.h).
-CONTROL_TYPES = {50000: "Button", 50004: "Edit", 50020: "Text", 50025: "Custom",
+CONTROL_TYPES = {50000: "Button", 50004: "Edit", 50006: "Image", 50020: "Text", 50025: "Custom",
                  50026: "Group", 50032: "Window", 50033: "Pane"}
 FOCUS_CHANGED = 20005
 NOTIFICATION_KIND_OTHER = 4
@@ -59,13 +59,16 @@ class Tree:
             element["type"] = CONTROL_TYPES.get(element["type"], element["type"])
         self.root = self.elements[0]
 
+    def below(self):
+        """The elements below the window but the unnamed containers."""
+        return [e for e in self.elements[1:]
+                if e["name"] or e["type"] not in CONTAINER_TYPES]
+
     def controls(self):
         """What a screen reader goes through below the window: (control type, name) of every
         element but the containers, and the value and description of each field."""
         found = []
-        for element in self.elements[1:]:
-            if element["type"] in CONTAINER_TYPES and not element["name"]:
-                continue
+        for element in self.below():
             if element["type"] == "Edit":
                 found.append((element["type"], element["name"], element["value"],
                               element["description"]))
@@ -77,7 +80,8 @@ class Tree:
         if self.focus != {"type": next(number for number, known in CONTROL_TYPES.items()
                                        if known == control_type), "name": name}:
             raise Failure(f"the focus is on {self.focus}, expected the {control_type} {name!r}")
-        focused = [(e["type"], e["name"]) for e in self.elements[1:] if e["focused"]]
+        # The error box's button box says it has the focus as well, as its OK does.
+        focused = [(e["type"], e["name"]) for e in self.below() if e["focused"]]
         if focused != [(control_type, name)]:
             raise Failure(f"elements with the keyboard focus: {focused}, expected only the "
                           f"{control_type} {name!r}")
@@ -219,7 +223,9 @@ def run(program, stand_in, poke):
 
 
 def drive(window, uia):
-    tree = uia.tree()
+    # Wine hands the window the focus that the test gave its X window in its own time.
+    tree = uia.trees_when("the window to take the focus",
+                          lambda trees: len(trees) == 1 and trees[0].focus and trees[0])
     expect_controls("as it opens", tree, table_choice())
     tree.expect_focus("Edit", INSTRUCTION)
     uia.focus_moves()
@@ -293,7 +299,8 @@ def drive(window, uia):
     window.type("sept")
     window.key("Tab", "space")
     box = wait_for("the error box", window.other_window)
-    box_tree = uia.trees_when("the error box's tree", lambda trees: len(trees) == 2 and trees)[1]
+    box_tree = uia.trees_when("the error box's tree, with the focus",
+                              lambda trees: len(trees) == 2 and trees[1].focus and trees)[1]
     if box_tree.root["type"] != "Window" or box_tree.root["name"] != APPLICATION:
         raise Failure(f"the error box reads as {box_tree.root}")
     box_texts = [e["name"] for e in box_tree.elements[1:] if e["type"] == "Text"]

@@ -8,6 +8,15 @@
 #include <uiautomationcore.h>
 #include <windows.h>
 
+// The Value pattern's interface, which MinGW-w64's headers lack. Declared outside the anonymous
+// namespace: there, GCC would see a type that nothing here implements and compile each call to
+// it as unreachable, and the stand-in would jump into nowhere on Qt's thread.
+struct IValueProvider : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* readOnly) = 0;
+};
+
 namespace {
 
 // What MinGW-w64's headers lack of the Windows SDK's.
@@ -24,12 +33,6 @@ constexpr PATTERNID ValuePattern = 10002;
 
 constexpr IID ValueProviderId = {
     0xc7935180, 0x6fb3, 0x4201, {0xb1, 0x74, 0x7d, 0xf7, 0x3a, 0xdb, 0xf6, 0x4a}};
-
-struct IValueProvider : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* readOnly) = 0;
-};
 
 std::string Utf8(const wchar_t* text, int length)
 {
