@@ -139,8 +139,7 @@ private:
         } else if (Groups.at(group) == QPalette::Disabled) {
             form_->setEnabled(false);
         }
-        QCOMPARE(Control(*form_, QStringLiteral("Label12"))->palette().currentColorGroup(),
-                 Groups.at(group));
+        QCOMPARE(form_->palette().currentColorGroup(), Groups.at(group));
     }
 
     // The pixels of a control as the window paints them, inside its frame: a button's rounded
@@ -266,6 +265,44 @@ private slots:
         for (QLabel* label : {form_->Label1, form_->Label12}) {
             QCOMPARE(MeasureDrawn(Drawn(label)).Text, drawn);
         }
+    }
+
+    // The answers keep the scheme's field colour; a text that does not read on it, as greyed
+    // texts do not, gives way to black or white.
+    void answersKeepTheSchemesFieldColour_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QColor>("schemeText");
+        QTest::addColumn<QColor>("schemeBase");
+        QTest::addColumn<QColor>("drawn");
+        for (const auto& [group, drawnIn] : Groups) {
+            const QByteArray in = group.toUtf8();
+            QTest::addRow("%s/black on white", in.constData())
+                << group << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::black);
+            QTest::addRow("%s/Adwaita dark's pair", in.constData())
+                << group << QColor(0xf0f0f0) << QColor(0x242424) << QColor(0xf0f0f0);
+            QTest::addRow("%s/greyed on light grey", in.constData())
+                << group << QColor(0xbebebe) << QColor(0xefefef) << QColor(Qt::black);
+            QTest::addRow("%s/greyed on dark grey", in.constData())
+                << group << QColor(0x555555) << QColor(0x242424) << QColor(Qt::white);
+        }
+    }
+
+    void answersKeepTheSchemesFieldColour()
+    {
+        QFETCH(QString, group);
+        QFETCH(QColor, schemeText);
+        QFETCH(QColor, schemeBase);
+        QFETCH(QColor, drawn);
+        QPalette scheme = light_;
+        scheme.setColor(QPalette::Text, schemeText);
+        scheme.setColor(QPalette::Base, schemeBase);
+        Open(scheme);
+        driver_->GoTo(EStage::Checked);
+        DrawIn(group);
+        const TMeasure measure = MeasureDrawn(Drawn(Control(*form_, QStringLiteral("Edit2"))));
+        QCOMPARE(measure.Background, schemeBase);
+        QCOMPARE(measure.Text, drawn);
     }
 
     // Edit1 always writes black; a field colour black does not read on gives way to white.
