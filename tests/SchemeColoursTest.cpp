@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TContrastCase{"BlueOnCream", clBlue, clCream, 8.31},
                     TContrastCase{"AdwaitaDarkAnswer", QColor(0xf0f0f0), QColor(0x242424), 13.62},
                     TContrastCase{"LightButton", clBlack, QColor(0xeeeeee), 18.10},
+                    TContrastCase{"LightDisabledField", clBlack, QColor(0xefefef), 18.26},
                     TContrastCase{"AdwaitaDarkButton", QColor(0xf0f0f0), QColor(0x454545), 8.41}),
     [](const auto& info) { return info.param.name; });
 
@@ -92,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         TReadableCase{"Grey777777OnWhiteGivesWayToBlack", QColor(0x777777), White, clBlack},
         TReadableCase{"RedOnWhiteGivesWayToBlack", QColor(0xff0000), White, clBlack},
         TReadableCase{"AdwaitaDarkTextOnCreamGivesWayToBlack", QColor(0xf0f0f0), clCream, clBlack},
-        TReadableCase{"BlackOnAdwaitaDarkFieldGivesWayToWhite", clBlack, QColor(0x242424), White}),
+        TReadableCase{"BlackOnAdwaitaDarkFieldGivesWayToWhite", clBlack, QColor(0x242424), White},
+        TReadableCase{"GreyedTextOnDisabledFieldGivesWayToBlack", QColor(0xbebebe),
+                      QColor(0xefefef), clBlack}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -20,9 +20,10 @@ double Luminance(const QColor& colour)
            0.0722 * linear(colour.blue());
 }
 
-// Only the groups a child sees: the window focused or not. Nothing in it is ever disabled.
-constexpr std::initializer_list<QPalette::ColorGroup> ShownGroups{QPalette::Active,
-                                                                  QPalette::Inactive};
+// Every group a window can be drawn in: focused, behind another window such as the error box,
+// and disabled, which nothing here does but a scheme's greyed colours would not read either.
+constexpr std::initializer_list<QPalette::ColorGroup> DrawnGroups{
+    QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
 } // namespace
 
@@ -45,12 +46,15 @@ QColor ReadableAgainst(const QColor& preferred, const QColor& other)
 QPalette CreamWindowPalette(QPalette scheme)
 {
     scheme.setColor(QPalette::Window, clCream);
-    for (const QPalette::ColorGroup group : ShownGroups) {
+    for (const QPalette::ColorGroup group : DrawnGroups) {
         scheme.setColor(group, QPalette::WindowText,
                         ReadableAgainst(scheme.color(group, QPalette::WindowText), clCream));
-        scheme.setColor(group, QPalette::Base,
-                        ReadableAgainst(scheme.color(group, QPalette::Base),
-                                        scheme.color(group, QPalette::Text)));
+        scheme.setColor(group, QPalette::Text,
+                        ReadableAgainst(scheme.color(group, QPalette::Text),
+                                        scheme.color(group, QPalette::Base)));
+        scheme.setColor(group, QPalette::ButtonText,
+                        ReadableAgainst(scheme.color(group, QPalette::ButtonText),
+                                        scheme.color(group, QPalette::Button)));
     }
     return scheme;
 }
@@ -58,7 +62,7 @@ QPalette CreamWindowPalette(QPalette scheme)
 QPalette FieldPalette(QPalette inherited, const QColor& text)
 {
     inherited.setColor(QPalette::Text, text);
-    for (const QPalette::ColorGroup group : ShownGroups) {
+    for (const QPalette::ColorGroup group : DrawnGroups) {
         inherited.setColor(group, QPalette::Base,
                            ReadableAgainst(inherited.color(group, QPalette::Base), text));
     }

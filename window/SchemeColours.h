@@ -14,11 +14,12 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // stands out more from `other`.
 QColor ReadableAgainst(const QColor& preferred, const QColor& other);
 
-// The window's palette in the user's colour scheme: cream behind every label, the scheme's
-// window text where it reads on cream (black where a dark scheme's light text would vanish),
-// and behind the answers a field colour on which the scheme's field text reads.
+// The window's palette in the user's colour scheme, in each colour group: cream behind every
+// label, the scheme's window text where it reads on cream (black where a dark scheme's light
+// text would vanish), and the scheme's field and button colours with their texts where those
+// read on them (black or white where greyed text would not).
 QPalette CreamWindowPalette(QPalette scheme);
 
-// A field whose text is always `text`: the inherited field colour where `text` reads on it,
-// else black or white.
+// A field whose text is always `text`, in each colour group: the inherited field colour where
+// `text` reads on it, else black or white.
 QPalette FieldPalette(QPalette inherited, const QColor& text);

@@ -309,8 +309,8 @@ private slots:
         driver_->Restart();
         // Hiding « Recommencer » with the focus on it would pass it on to « Quitter » first,
         // which a screen reader would speak.
-        QCOMPARE(Count(QAccessible::Focus, form_->BitBtn1), 0);
-        QCOMPARE(Count(QAccessible::Focus, form_->Edit1), 1);
+        QCOMPARE(Count(QAccessible::Focus, Control(*form_, "BitBtn1")), 0);
+        QCOMPARE(Count(QAccessible::Focus, Control(*form_, "Edit1")), 1);
     }
 
     void everyRejectedNumberIsAnnounced()

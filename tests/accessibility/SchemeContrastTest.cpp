@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whether every text the window draws stands out from what is drawn behind it, under light,
-// dark and high-contrast colour schemes. The colours are read from the rendered pixels, not
-// from the palette: the commonest pixel of a control is its background, the pixel that stands
-// out most from it is the core of its text.
+// dark and high-contrast colour schemes, with the window active, inactive and disabled. The
+// colours are read from the rendered pixels, not from the palette: the commonest pixel of a
+// control is its background, the pixel that stands out most from it is the core of its text.
 #include "Button.h"
 #include "Colours.h"
 #include "ControlLookup.h"
@@ -92,6 +92,12 @@ const std::map<QString, EStage> Stages{{"choosing", EStage::Choosing},
                                        {"answering", EStage::Checked},
                                        {"done", EStage::Done}};
 
+// The colour groups a window is drawn in: focused, behind another window (the error box, say),
+// and disabled.
+const std::map<QString, QPalette::ColorGroup> Groups{{"active", QPalette::Active},
+                                                     {"inactive", QPalette::Inactive},
+                                                     {"disabled", QPalette::Disabled}};
+
 } // namespace
 
 class SchemeContrastTest : public QObject {
@@ -102,6 +108,8 @@ private:
     TErrorReportRecorder reports_;
     std::unique_ptr<TWindowDriver> driver_;
     TForm1* form_ = nullptr;
+    // The window that takes the focus from the form to leave it inactive.
+    std::unique_ptr<QWidget> other_;
 
     QPalette Scheme(const QString& name) const
     {
@@ -117,6 +125,21 @@ private:
         driver_ = std::make_unique<TWindowDriver>(reports_.Reporter());
         form_ = &driver_->Form();
         QVERIFY(driver_->Show());
+    }
+
+    // Leaves the window to be drawn in `group`, as a child would see it: active as it opened,
+    // inactive once another window has the focus, or disabled.
+    void DrawIn(const QString& group)
+    {
+        if (Groups.at(group) == QPalette::Inactive) {
+            other_ = std::make_unique<QWidget>();
+            other_->show();
+            other_->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(other_.get()));
+        } else if (Groups.at(group) == QPalette::Disabled) {
+            form_->setEnabled(false);
+        }
+        QCOMPARE(form_->palette().currentColorGroup(), Groups.at(group));
     }
 
     // The pixels of a control as the window paints them, inside its frame: a button's rounded
@@ -138,6 +161,7 @@ private slots:
 
     void cleanup()
     {
+        other_.reset();
         form_ = nullptr;
         driver_.reset();
         QApplication::setPalette(light_);
@@ -146,13 +170,17 @@ private slots:
     void everyTextReadsOnWhatIsBehindIt_data()
     {
         QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("stage");
         QTest::addColumn<QString>("control");
         for (const char* scheme : {"light", "dark", "high-contrast"}) {
-            for (const char* stage : {"choosing", "rejected", "answering", "done"}) {
-                for (const QString& control : TWindowDriver::ShownAt(Stages.at(stage))) {
-                    QTest::addRow("%s/%s/%s", scheme, stage, qPrintable(control))
-                        << scheme << stage << control;
+            for (const auto& [group, drawnIn] : Groups) {
+                for (const char* stage : {"choosing", "rejected", "answering", "done"}) {
+                    for (const QString& control : TWindowDriver::ShownAt(Stages.at(stage))) {
+                        QTest::addRow("%s/%s/%s/%s", scheme, qPrintable(group), stage,
+                                      qPrintable(control))
+                            << scheme << group << stage << control;
+                    }
                 }
             }
         }
@@ -161,11 +189,13 @@ private slots:
     void everyTextReadsOnWhatIsBehindIt()
     {
         QFETCH(QString, scheme);
+        QFETCH(QString, group);
         QFETCH(QString, stage);
         QFETCH(QString, control);
 
         Open(Scheme(scheme));
         driver_->GoTo(Stages.at(stage));
+        DrawIn(group);
         QWidget* widget = Control(*form_, control);
         QVERIFY(widget->isVisible());
         const TMeasure drawn = MeasureDrawn(Drawn(widget));
@@ -203,47 +233,107 @@ private slots:
     // A light scheme keeps its own text colour; one that would not read on cream gets black.
     void labelsKeepTheSchemesTextWhereItReadsOnCream_data()
     {
+        QTest::addColumn<QString>("group");
         QTest::addColumn<QColor>("schemeText");
         QTest::addColumn<QColor>("drawn");
-        QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::black);
-        QTest::newRow("Adwaita's dark grey") << QColor(0x2e3436) << QColor(0x2e3436);
-        QTest::newRow("navy") << QColor(0x1a237e) << QColor(0x1a237e);
-        QTest::newRow("mid grey, 3.4:1") << QColor(0x888888) << QColor(Qt::black);
-        QTest::newRow("Adwaita dark's text") << QColor(0xf0f0f0) << QColor(Qt::black);
-        QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black);
+        for (const auto& [group, drawnIn] : Groups) {
+            const QByteArray in = group.toUtf8();
+            QTest::addRow("%s/black", in.constData())
+                << group << QColor(Qt::black) << QColor(Qt::black);
+            QTest::addRow("%s/Adwaita's dark grey", in.constData())
+                << group << QColor(0x2e3436) << QColor(0x2e3436);
+            QTest::addRow("%s/navy", in.constData())
+                << group << QColor(0x1a237e) << QColor(0x1a237e);
+            QTest::addRow("%s/mid grey, 3.4:1", in.constData())
+                << group << QColor(0x888888) << QColor(Qt::black);
+            QTest::addRow("%s/Adwaita dark's text", in.constData())
+                << group << QColor(0xf0f0f0) << QColor(Qt::black);
+            QTest::addRow("%s/white", in.constData())
+                << group << QColor(Qt::white) << QColor(Qt::black);
+        }
     }
 
     void labelsKeepTheSchemesTextWhereItReadsOnCream()
     {
+        QFETCH(QString, group);
         QFETCH(QColor, schemeText);
         QFETCH(QColor, drawn);
         QPalette scheme = light_;
         scheme.setColor(QPalette::WindowText, schemeText);
         Open(scheme);
+        DrawIn(group);
         for (QLabel* label :
              {Control<QLabel>(*form_, "Label1"), Control<QLabel>(*form_, "Label12")}) {
             QCOMPARE(MeasureDrawn(Drawn(label)).Text, drawn);
         }
     }
 
+    // The answers keep the scheme's field colour; a text that does not read on it, as greyed
+    // texts do not, gives way to black or white.
+    void answersKeepTheSchemesFieldColour_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QColor>("schemeText");
+        QTest::addColumn<QColor>("schemeBase");
+        QTest::addColumn<QColor>("drawn");
+        for (const auto& [group, drawnIn] : Groups) {
+            const QByteArray in = group.toUtf8();
+            QTest::addRow("%s/black on white", in.constData())
+                << group << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::black);
+            QTest::addRow("%s/Adwaita dark's pair", in.constData())
+                << group << QColor(0xf0f0f0) << QColor(0x242424) << QColor(0xf0f0f0);
+            QTest::addRow("%s/greyed on light grey", in.constData())
+                << group << QColor(0xbebebe) << QColor(0xefefef) << QColor(Qt::black);
+            QTest::addRow("%s/greyed on dark grey", in.constData())
+                << group << QColor(0x555555) << QColor(0x242424) << QColor(Qt::white);
+        }
+    }
+
+    void answersKeepTheSchemesFieldColour()
+    {
+        QFETCH(QString, group);
+        QFETCH(QColor, schemeText);
+        QFETCH(QColor, schemeBase);
+        QFETCH(QColor, drawn);
+        QPalette scheme = light_;
+        scheme.setColor(QPalette::Text, schemeText);
+        scheme.setColor(QPalette::Base, schemeBase);
+        Open(scheme);
+        driver_->GoTo(EStage::Checked);
+        DrawIn(group);
+        const TMeasure measure = MeasureDrawn(Drawn(Control(*form_, QStringLiteral("Edit2"))));
+        QCOMPARE(measure.Background, schemeBase);
+        QCOMPARE(measure.Text, drawn);
+    }
+
     // Edit1 always writes black; a field colour black does not read on gives way to white.
     void tableNumberFieldIsBlackOnAFieldColourItReadsOn_data()
     {
+        QTest::addColumn<QString>("group");
         QTest::addColumn<QColor>("schemeBase");
         QTest::addColumn<QColor>("drawn");
-        QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::white);
-        QTest::newRow("pale yellow") << QColor(0xffffdc) << QColor(0xffffdc);
-        QTest::newRow("Adwaita dark's field") << QColor(0x242424) << QColor(Qt::white);
-        QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::white);
+        for (const auto& [group, drawnIn] : Groups) {
+            const QByteArray in = group.toUtf8();
+            QTest::addRow("%s/white", in.constData())
+                << group << QColor(Qt::white) << QColor(Qt::white);
+            QTest::addRow("%s/pale yellow", in.constData())
+                << group << QColor(0xffffdc) << QColor(0xffffdc);
+            QTest::addRow("%s/Adwaita dark's field", in.constData())
+                << group << QColor(0x242424) << QColor(Qt::white);
+            QTest::addRow("%s/black", in.constData())
+                << group << QColor(Qt::black) << QColor(Qt::white);
+        }
     }
 
     void tableNumberFieldIsBlackOnAFieldColourItReadsOn()
     {
+        QFETCH(QString, group);
         QFETCH(QColor, schemeBase);
         QFETCH(QColor, drawn);
         QPalette scheme = light_;
         scheme.setColor(QPalette::Base, schemeBase);
         Open(scheme);
+        DrawIn(group);
         const TMeasure measure = MeasureDrawn(Drawn(Control<TEdit>(*form_, "Edit1")));
         QCOMPARE(measure.Background, drawn);
         QCOMPARE(measure.Text, clBlack);

@@ -15,7 +15,7 @@ import os
 import sys
 import time
 
-from tabrelles_test.atspi_session import Desktop
+from tabrelles_test.atspi_session import Desktop, object_gone
 from tabrelles_test.script import run_script
 from tabrelles_test.window import (APPLICATION, CHECK_CAPTION, DRAW_CAPTION, INSTRUCTION,
                                    QUIT_CAPTION, RANGE_MESSAGE, RESTART_CAPTION, RIGHT_VERDICT,
@@ -48,6 +48,17 @@ def pump():
     context = GLib.MainContext.default()
     while context.iteration(False):
         pass
+
+
+def unless_gone(read, *args):
+    """What `read(*args)` returns, or None if what it reads has gone: a window that closes can
+    still be listed for a moment after it can no longer be read. Any other error stands."""
+    try:
+        return read(*args)
+    except GLib.Error as error:
+        if object_gone(error):
+            return None
+        raise
 
 
 def settled(what, probe):
@@ -121,19 +132,21 @@ class ScreenReader:
         self.app.set_cache_mask(Atspi.Cache.NONE)
 
     def nodes(self):
+        """Every object of every window, those of a window that goes as it is read left out."""
         found = []
 
-        def walk(accessible):
-            found.append(Node(accessible))
+        def walk(accessible, into):
+            into.append(Node(accessible))
             for index in range(accessible.get_child_count()):
                 child = accessible.get_child_at_index(index)
                 if child is not None:
-                    walk(child)
+                    walk(child, into)
+            return into
 
         for index in range(self.app.get_child_count()):
             window = self.app.get_child_at_index(index)
             if window is not None:
-                walk(window)
+                found += unless_gone(walk, window, []) or []
         return found
 
     def find(self, role, name):
@@ -321,11 +334,13 @@ def drill(program):
         desktop.key("space")
 
         def alert():
-            # A window that is closing can still be counted but no longer fetched.
+            # A window that is closing can still be counted but no longer fetched, or fetched but
+            # no longer read: either way it has closed.
             for index in range(reader.app.get_child_count()):
                 child = reader.app.get_child_at_index(index)
-                if child is not None and Node(child).role == "alert":
-                    return Node(child)
+                node = unless_gone(Node, child) if child is not None else None
+                if node is not None and node.role == "alert":
+                    return node
             return None
 
         box = settled("the error box", alert)

@@ -4,5 +4,5 @@ Wayland compositor to show it on, Wine prefixes for Windows programs, and the co
 of a test script.
 
 CTest puts the folder holding this package on PYTHONPATH; by hand:
-PYTHONPATH=tests/support tests/realwindow/drive_window.py mouse build/tests/realwindow/tabrelles
+PYTHONPATH=tests/support tests/realwindow/drive_window.py mouse build-tests/tests/support/tabrelles
 """

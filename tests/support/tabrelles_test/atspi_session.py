@@ -11,6 +11,12 @@ import tempfile
 from .xvfb import WAIT_SECONDS, Failure, XServer, end_process
 
 
+def object_gone(error):
+    """Whether an AT-SPI call failed for want of its object: the program answers so for a window
+    that has closed since the caller found it, which is no fault of either."""
+    return "No such object path" in error.message
+
+
 class Desktop(XServer):
     """Xvfb, a session bus and its accessibility bus; `env` is what a program there runs with."""
 
