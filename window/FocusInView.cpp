@@ -15,7 +15,8 @@ namespace {
 // Room left beside a control brought into view, in pixels.
 constexpr int Margin = 8;
 
-// Scrolls `bar` as little as shows `start` to `end` in `room` pixels, or else their start.
+// Scrolls `bar` as little as it takes to show `start` to `end` in `room` pixels, or else their
+// start.
 void Reveal(QScrollBar& bar, int start, int end, int room)
 {
     bar.setValue(std::min(start, std::max(bar.value(), end - room)));
