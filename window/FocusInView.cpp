@@ -31,8 +31,9 @@ public:
     explicit TFocusInView(QScrollArea& area)
         : QObject(&area)
         , area_(area)
+        , viewport_(area.viewport())
     {
-        area.viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             WatchKeys(now);
             Show(now);
@@ -65,10 +66,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        QWidget* viewport = area_.viewport();
+        // The area itself is left alone until the event is one of those watched: the viewport
+        // and the lines still have events as the area is being destroyed.
         switch (event->type()) {
         case QEvent::Resize:
-            if (watched == viewport) {
+            if (watched == viewport_) {
                 Show(QApplication::focusWidget());
             }
             break;
@@ -79,7 +81,7 @@ protected:
             break;
         case QEvent::Show:
             // A spontaneous show is the window coming back from the taskbar, its lines unchanged.
-            if (!event->spontaneous() && watched != viewport && watched != keysFrom_) {
+            if (!event->spontaneous() && watched != viewport_ && watched != keysFrom_) {
                 ShowSoon(*static_cast<QWidget*>(watched));
             }
             break;
@@ -164,6 +166,7 @@ private:
     }
 
     QScrollArea& area_;
+    QObject* const viewport_;
     QPointer<QWidget> keysFrom_;
     // The lines shown since the view last took them, the last one last.
     std::vector<QPointer<QWidget>> lines_;
