@@ -18,7 +18,7 @@ namespace {
 
 // The longest report shown whole: the conversion message of up to 80 characters typed, which fits
 // a screen 800 pixels wide even without a space.
-constexpr qsizetype LongestWhole = 122;
+constexpr qsizetype LongestWhole = 121;
 // What a shortened report keeps: enough of the start to recognise what was typed, and of the end
 // to keep the conversion message whole.
 constexpr qsizetype KeptStart = 40;

@@ -104,6 +104,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::newRow("letters") << "abc";
+        // 121 characters, the conversion message's 41 included.
         QTest::newRow("the longest shown whole") << Typed(80, false);
     }
 
@@ -120,16 +121,31 @@ private slots:
         QCOMPARE(DetailsButton(*box), nullptr);
     }
 
+    void aLongReportShowsItsEndsAndKeepsTheWholeInItsDetails_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        // One character more.
+        QTest::newRow("the shortest shortened") << Typed(81, false) << "'777777"
+                                                << "7777";
+        QTest::newRow("words, their ends kept") << "ab" + Typed(79, true) + "yz"
+                                                << "'ab777777"
+                                                << "7yz";
+    }
+
     void aLongReportShowsItsEndsAndKeepsTheWholeInItsDetails()
     {
-        const QString typed = "ab" + Typed(79, true) + "yz";
+        QFETCH(QString, typed);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
         const QString whole = Conversion(typed) + ".";
         const std::unique_ptr<QMessageBox> box = MakeErrorBox(window_.get(), Conversion(typed));
         QCOMPARE(box->detailedText(), whole);
         QVERIFY2(box->text().size() < 120, qPrintable(box->text()));
-        QVERIFY(box->text().startsWith("'ab777777"));
+        QVERIFY(box->text().startsWith(start));
         QVERIFY(box->text().contains(QChar(0x2026)));
-        QVERIFY(box->text().endsWith("7yz" + ConversionTail + "."));
+        QVERIFY(box->text().endsWith(end + ConversionTail + "."));
         QCOMPARE(box->textFormat(), Qt::PlainText);
     }
 

@@ -10,6 +10,7 @@
 #include "WindowDriver.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
@@ -26,6 +27,19 @@ using EStage = TWindowDriver::EStage;
 
 class WindowTest : public QObject {
     Q_OBJECT
+
+public:
+    // What the child does in a window too small for the sheet.
+    enum class EAction {
+        RejectedDrawClicked,
+        // The focus stays in the table field, which the child has scrolled away from.
+        RejectedDrawPressedByAScreenReader,
+        // At « Vérifier », scrolled to.
+        CheckOneWrong,
+        CheckAgain,
+        CheckAllRight,
+    };
+    Q_ENUM(EAction)
 
 private:
     TErrorReportRecorder reports_;
@@ -650,6 +664,102 @@ private slots:
         QTest::keyClick(button2, Qt::Key_Space);
         QCOMPARE(QApplication::focusWidget(), button3);
         QVERIFY(inView(button3));
+    }
+
+    void aMessageComesIntoViewWithTheFocusWhereBothFit_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<EAction>("action");
+        QTest::addColumn<QStringList>("shown");
+        const QSize both(480, 680);
+        const QSize netbook(480, 400);
+        QTest::newRow("rejected draw, room for the message and the field")
+            << both << EAction::RejectedDrawClicked << QStringList{"Label24", "Edit1"};
+        QTest::newRow("rejected draw pressed by a screen reader, the field scrolled away")
+            << both << EAction::RejectedDrawPressedByAScreenReader
+            << QStringList{"Label24", "Edit1"};
+        QTest::newRow("rejected draw, room for the message alone")
+            << netbook << EAction::RejectedDrawClicked << QStringList{"Label24"};
+        QTest::newRow("check, room for the score and « Vérifier »")
+            << both << EAction::CheckOneWrong << QStringList{"Label23", "Button2"};
+        QTest::newRow("check, room for the score alone")
+            << netbook << EAction::CheckOneWrong << QStringList{"Label23"};
+        QTest::newRow("check again, the score said again")
+            << netbook << EAction::CheckAgain << QStringList{"Label23"};
+        QTest::newRow("all right, the score left for the time and attempts")
+            << netbook << EAction::CheckAllRight << QStringList{"Label24", "Label25", "Button3"};
+    }
+
+    void aMessageComesIntoViewWithTheFocusWhereBothFit()
+    {
+        QFETCH(QSize, size);
+        QFETCH(EAction, action);
+        QFETCH(QStringList, shown);
+        form_->resize(size);
+        auto* area = form_->findChild<QScrollArea*>();
+        QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        const auto scrollToTheBottom = [area] {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        };
+
+        switch (action) {
+        case EAction::RejectedDrawClicked:
+            driver_->Draw("25");
+            break;
+        case EAction::RejectedDrawPressedByAScreenReader: {
+            QTest::keyClicks(QApplication::focusWidget(), "25");
+            scrollToTheBottom();
+            QAccessible::queryAccessibleInterface(Control(*form_, "Button1"))
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_VERIFY(Control(*form_, "Label24")->isVisible());
+            QCOMPARE(QApplication::focusWidget(), Control(*form_, "Edit1"));
+            break;
+        }
+        case EAction::CheckOneWrong:
+        case EAction::CheckAllRight:
+            driver_->GoTo(EStage::Answering);
+            driver_->Answer(action == EAction::CheckOneWrong ? QList<std::size_t>{0}
+                                                             : QList<std::size_t>{});
+            scrollToTheBottom();
+            driver_->Check();
+            break;
+        case EAction::CheckAgain:
+            driver_->GoTo(EStage::Checked);
+            scrollToTheBottom();
+            driver_->Check();
+            QCOMPARE(driver_->Stage(), EStage::Checked);
+            break;
+        }
+        // The view follows once the handler has run.
+        QCoreApplication::processEvents();
+        for (const QString& name : shown) {
+            const QWidget* control = Control(*form_, name);
+            const QRect box(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+            QVERIFY2(area->viewport()->rect().contains(box), qPrintable(name));
+        }
+    }
+
+    // The range message took the view from the field; what the child types brings it back.
+    void typingBringsBackTheFieldTheViewLeft()
+    {
+        form_->resize(480, 400);
+        auto* area = form_->findChild<QScrollArea*>();
+        QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+        auto* edit1 = Control<QLineEdit>(*form_, "Edit1");
+        const auto inView = [area, edit1] {
+            const QRect box(edit1->mapTo(area->viewport(), QPoint(0, 0)), edit1->size());
+            return area->viewport()->rect().contains(box);
+        };
+        driver_->Draw("25");
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), edit1);
+        QVERIFY(!inView());
+
+        QTest::keyClick(edit1, Qt::Key_7);
+        QVERIFY(inView());
+        QCOMPARE(edit1->text(), QStringLiteral("7"));
     }
 
     void quitClosesTheWindowAndEndsTheLoopWithExitCodeZero()

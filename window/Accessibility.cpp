@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Accessibility.h"
 
+#include "FocusInView.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -57,6 +59,7 @@ void MakeNotificationLine(QLabel* line)
     // Installing the same factory again is harmless: Qt keeps one of each.
     QAccessible::installFactory(NotificationLineFactory);
     line->setProperty(NotificationLineProperty, true);
+    KeepMessageInView(*line);
 #ifdef Q_OS_WIN
     new TUiaAnnouncer(line);
 #endif
@@ -67,6 +70,7 @@ void AnnounceAgain(QLabel* line)
     // Qt's bridge turns this into the "showing" state change that screen readers answer.
     QAccessibleEvent event(line, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
+    BringMessageIntoView(*line);
 #ifdef Q_OS_WIN
     line->findChild<TUiaAnnouncer*>(QString(), Qt::FindDirectChildrenOnly)->AnnounceSoon();
 #endif

@@ -14,8 +14,10 @@ QString SpokenQuestion(std::int32_t multiplier, std::int32_t table);
 // Gives a message line the notification role: screen readers speak a notification, name and
 // all, when it shows, whereas they keep quiet about any other label that is not focused. On
 // Windows, the line is announced to UI Automation's screen readers instead, and is plain text.
-// Call it before the line is first shown or written.
+// What is spoken is also seen: in a scroll area kept by KeepFocusInView, the line comes into
+// view when it shows (KeepMessageInView). Call it before the line is first shown or written.
 void MakeNotificationLine(QLabel* line);
 
-// Has a notification line that is already showing spoken again, now that it says something new.
+// Has a notification line that is already showing spoken again, and brought into view again,
+// now that it says something new.
 void AnnounceAgain(QLabel* line);

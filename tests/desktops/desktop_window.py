@@ -5,9 +5,9 @@
 Where the frame leaves a client area that holds the controls and the window fits the screen,
 it keeps its designed 451 x 778 pixels, frame included, centred on the desktop; a thicker frame
 makes it just large enough for the controls. On a screen it does not fit, it is shrunk into
-the screen's work area, and Tab still brings « Quitter » into view. A window already up when
-the window manager starts, as when the program starts with the session, is framed late and
-placed again.
+the screen's work area, the range message of a rejected draw comes into view, and Tab still
+brings « Quitter » into view. A window already up when the window manager starts, as when the
+program starts with the session, is framed late and placed again.
 
 Usage: desktop_window.py openbox|metacity|kwin SCENARIO PROGRAM
 SCENARIO is one of desktop, no-side-borders (openbox), thick-frame (metacity), netbook, scaled,
@@ -26,7 +26,7 @@ from tabrelles_test import window_managers
 from tabrelles_test.real_window import Grab
 from tabrelles_test.script import run_reporting
 from tabrelles_test.window import (BUTTON1, CONTENT_SIZE, CREAM, DESIGN_SIZE, DOOR, DRAW_CAPTION,
-                                   EDIT1, QUIT, QUIT_CAPTION, TITLE, WHITE)
+                                   EDIT1, QUIT, QUIT_CAPTION, RANGE_MESSAGE, RED, TITLE, WHITE)
 from tabrelles_test.xvfb import WAIT_SECONDS, Failure, XServer, wait_for
 
 # How the program's report names the table-number field, which has no caption: by its class.
@@ -269,8 +269,49 @@ def maximised_and_restored(desktop):
         raise Failure(f"the restored window went to {desktop.geometry()}, expected {before}")
 
 
+def red_box(grab, size):
+    """The smallest rectangle (left, top, width, height) around the red pixels of a grab of
+    `size`, and how many they are; None where there are none."""
+    width, height = size
+    red = bytes(RED)
+    xs, ys = [], []
+    for y in range(height):
+        line = grab.pixels[3 * y * grab.width:3 * (y * grab.width + width)]
+        for x in range(width):
+            if line[3 * x:3 * x + 3] == red:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return (min(xs), min(ys), max(xs) + 1 - min(xs), max(ys) + 1 - min(ys)), len(xs)
+
+
+def range_message_in_view(desktop, client):
+    """25 typed and « Tirage au sort » pressed: the range message, in red, whole on the screen."""
+    desktop.type("25")
+    desktop.tab_to(DRAW_CAPTION)
+    desktop.key("space")
+    while desktop.next_report("the rejected draw")[0] != TABLE_FIELD:
+        pass
+    scale = int(desktop.scenario.scale or 1)
+    seen = {}
+
+    def message_shown():
+        seen["red"] = red_box(desktop.grab(client), client[2:])
+        if seen["red"] is None:
+            return False
+        (left, top, width, height), count = seen["red"]
+        # Clear of the client area's edges, which would cut it, and as large as the text.
+        return (left > 0 and top > 0 and left + width < client[2] and top + height < client[3]
+                and width >= 300 * scale and height >= 10 * scale and count >= 200 * scale)
+
+    wait_for(f"« {RANGE_MESSAGE} » in red, whole, in a client area at {client}", message_shown,
+             lambda: f": red pixels {seen.get('red')}")
+
+
 def shrunk_into_the_screen(desktop):
-    """Inside the screen's work area, and « Quitter » reached with Tab and shown whole."""
+    """Inside the screen's work area, the range message shown where the child sees it, and
+    « Quitter » reached with Tab and shown whole."""
     screen = (0, 0, *desktop.scenario.screen)
     seen = {}
 
@@ -287,7 +328,9 @@ def shrunk_into_the_screen(desktop):
     client = seen["geometry"][1]
 
     # The window manager hands the new window the focus, which Qt gives to Edit1.
-    name, _, _ = desktop.next_report("the window opened")
+    desktop.next_report("the window opened")
+    range_message_in_view(desktop, client)
+    name = TABLE_FIELD
     tabs = 0
     while name != QUIT_CAPTION:
         tabs += 1
