@@ -26,7 +26,8 @@ windows_qt_options=(
     -DFEATURE_mimetype=OFF -DFEATURE_gestures=OFF -DFEATURE_scroller=OFF -DFEATURE_splitter=OFF
     -DFEATURE_hijricalendar=OFF -DFEATURE_jalalicalendar=OFF
     # The item, tree and table views, the tab bar and widget, and the combo and spin boxes stay,
-    # unused: the windows style's plugin needs them to compile, and QInputDialog the last two.
+    # unused: the windows style's plugin needs them to compile, and QInputDialog the last two;
+    # so do the main window, tool bar and menu bar, which Widgets itself needs to compile.
 )
 windows_qt_packages=("${cross_qt_packages[@]}" g++-mingw-w64-x86-64-posix)
 windows_qt_prefix=$(cross_qt_prefix mingw-static \
