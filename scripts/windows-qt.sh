@@ -21,9 +21,10 @@ windows_qt_options=(
     -DFEATURE_style_stylesheet=OFF -DFEATURE_completer=OFF
     # Every widget paints with the raster engine; nothing opens an OpenGL context.
     -DINPUT_opengl=no
-    # Nothing asks a file's MIME type, grabs a gesture, scrolls kinetically, splits panes or
-    # reckons dates in another calendar than the Gregorian one.
-    -DFEATURE_mimetype=OFF -DFEATURE_gestures=OFF -DFEATURE_scroller=OFF -DFEATURE_splitter=OFF
+    # Nothing asks a file's MIME type, scrolls kinetically, splits panes or reckons dates in
+    # another calendar than the Gregorian one. Gestures stay: the scroll area pans by touch
+    # with them, which a small touch screen needs.
+    -DFEATURE_mimetype=OFF -DFEATURE_scroller=OFF -DFEATURE_splitter=OFF
     -DFEATURE_hijricalendar=OFF -DFEATURE_jalalicalendar=OFF
     # The item, tree and table views, the tab bar and widget, and the combo and spin boxes stay,
     # unused: the windows style's plugin needs them to compile, and QInputDialog the last two;
