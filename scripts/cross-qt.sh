@@ -106,3 +106,16 @@ build_cross_qt() {
     rm -rf "$work"
     echo "Qt built into $prefix in $(((SECONDS - started) / 60)) min"
 }
+
+# Configures the preset $1, whose folder is $2, against the cached Qt in $3. A folder configured
+# against a Qt of other options is configured afresh: its cache would keep finding the old Qt,
+# which stays in the cache beside the new one.
+configure_against_cross_qt() {
+    local preset=$1 folder=$2 prefix=$3
+    local fresh=()
+    if [ -f "$folder/CMakeCache.txt" ] &&
+        ! grep -qxF "Qt6_DIR:PATH=$prefix/lib/cmake/Qt6" "$folder/CMakeCache.txt"; then
+        fresh=(--fresh)
+    fi
+    cmake --preset "$preset" "${fresh[@]}"
+}

@@ -19,7 +19,7 @@ build_web_qt
 
 export TABRELLES_WEB_QT="$web_qt_prefix"
 cd "$repo_root"
-cmake --preset web
+configure_against_cross_qt web "$repo_root/build-web" "$web_qt_prefix"
 cmake --build --preset web --parallel "$(nproc)"
 ctest --preset web
 

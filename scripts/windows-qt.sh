@@ -15,6 +15,20 @@ windows_qt_options=(
     -DFEATURE_inputdialog=ON
     # Direct2D stays: without it Gui leaves out the DirectWrite font database that the windows
     # platform still links against.
+    # SHA-3 in its smaller code, which gives the same hashes; nothing here hashes often.
+    -DFEATURE_sha3_fast=OFF
+    # Nothing sets a style sheet or a completer; the windows style draws without them.
+    -DFEATURE_style_stylesheet=OFF -DFEATURE_completer=OFF
+    # Every widget paints with the raster engine; nothing opens an OpenGL context.
+    -DINPUT_opengl=no
+    # Nothing asks a file's MIME type, scrolls kinetically, splits panes or reckons dates in
+    # another calendar than the Gregorian one. Gestures stay: the scroll area pans by touch
+    # with them, which a small touch screen needs.
+    -DFEATURE_mimetype=OFF -DFEATURE_scroller=OFF -DFEATURE_splitter=OFF
+    -DFEATURE_hijricalendar=OFF -DFEATURE_jalalicalendar=OFF
+    # The item, tree and table views, the tab bar and widget, and the combo and spin boxes stay,
+    # unused: the windows style's plugin needs them to compile, and QInputDialog the last two;
+    # so do the main window, tool bar and menu bar, which Widgets itself needs to compile.
 )
 windows_qt_packages=("${cross_qt_packages[@]}" g++-mingw-w64-x86-64-posix)
 windows_qt_prefix=$(cross_qt_prefix mingw-static \

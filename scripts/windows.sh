@@ -14,7 +14,7 @@ build_windows_qt
 
 export TABRELLES_WINDOWS_QT="$windows_qt_prefix"
 cd "$repo_root"
-cmake --preset windows
+configure_against_cross_qt windows "$repo_root/build-windows" "$windows_qt_prefix"
 cmake --build --preset windows --parallel "$(nproc)"
 # No test session bus on the X server the tests start, as on Linux.
 DBUS_SESSION_BUS_ADDRESS=disabled: ctest --preset windows --parallel "$(nproc)"

@@ -56,8 +56,6 @@ WANTED = {
     "grayraster": "Qt GUI",
     "smooth-scaling-algorithm": "Qt GUI",
     "xserverhelper": "Qt GUI",
-    # Qt's dynamic OpenGL on Windows: the desktop headers, not the ES ones.
-    "opengl-headers": "Qt GUI",
 }
 
 # Id: why the program does not get it.
@@ -74,6 +72,7 @@ LEFT_OUT = {
     "libjpeg": "JPEG support is not built",
     "VulkanMemoryAllocator": "Vulkan is not built",
     "vulkan-xml-spec": "Vulkan is not built",
+    "opengl-headers": "OpenGL is not built",
     "opengl-es2-headers": "OpenGL ES is not built",
     "libdbus-1-headers": "D-Bus is not built",
     "libpsl": "Qt Network is not built",
@@ -89,7 +88,6 @@ WEB_CHANGES = {
     # No JIT compiler for WebAssembly.
     "pcre2-sljit": None,
     # OpenGL ES 2, through WebGL, and the fonts the wasm platform builds in.
-    "opengl-headers": None,
     "opengl-es2-headers": "Qt GUI",
     "vera_font": "Qt's WebAssembly platform",
     "dejayvu": "Qt's WebAssembly platform",
