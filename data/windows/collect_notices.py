@@ -9,8 +9,8 @@ and its wasm platform instead, which links no MinGW-w64 runtime.
 Usage: collect_notices.py [--web] QT_SOURCE_DIR OUTPUT_DIR
 
 The components come from the qt_attribution.json files under QT_SOURCE_DIR/src. Each one found
-there must be in WANTED or LEFT_OUT below, so that a Qt with a new bundled library fails here
-until someone decides whether it is linked in.
+there must be in WANTED or LEFT_OUT below, or attributed in a folder of LEFT_OUT_FOLDERS, so
+that a Qt with a new bundled library fails here until someone decides whether it is linked in.
 """
 
 import gzip
@@ -71,7 +71,6 @@ LEFT_OUT = {
     "dejayvu": "WebAssembly only",
     "libjpeg": "JPEG support is not built",
     "VulkanMemoryAllocator": "Vulkan is not built",
-    "vulkan-xml-spec": "Vulkan is not built",
     "opengl-headers": "OpenGL is not built",
     "opengl-es2-headers": "OpenGL ES is not built",
     "libdbus-1-headers": "D-Bus is not built",
@@ -81,6 +80,13 @@ LEFT_OUT = {
     "valgrind": "Qt Test, not in the program",
     "cycle": "Qt Test, not in the program",
     "linuxperf": "Qt Test, not in the program",
+}
+
+# Folder under src: why none of the components it attributes reaches the program. Qt GUI's
+# Vulkan folder, which holds the registry its Vulkan classes are generated from, is decided here
+# by its place rather than by its Id.
+LEFT_OUT_FOLDERS = {
+    "gui/vulkan": "Vulkan is not built",
 }
 
 # How the browser's Qt differs: Id and the Qt module it comes with, or None for one it lacks.
@@ -257,9 +263,16 @@ def components_for(web):
     return wanted, left_out
 
 
+def left_out_by_folder(source, found):
+    """The components attributed in a folder of LEFT_OUT_FOLDERS, each with why."""
+    return {entry_id: LEFT_OUT_FOLDERS[place] for entry_id, (_, folder) in found.items()
+            if (place := folder.relative_to(source / "src").as_posix()) in LEFT_OUT_FOLDERS}
+
+
 def collect(source, output, web=False):
     found = attributions(source)
     wanted, left_out = components_for(web)
+    left_out = left_out | left_out_by_folder(source, found)
     undecided = sorted(set(found) - set(wanted) - set(left_out))
     if undecided:
         raise Failure("components neither wanted nor left out: " + ", ".join(undecided))

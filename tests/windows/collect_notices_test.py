@@ -90,6 +90,7 @@ class QtTree:
 
 WANTED = {"zlib": "Qt Core", "md5": "Qt Core", "font": "Qt GUI"}
 LEFT_OUT = {"jpeg": "not built"}
+LEFT_OUT_FOLDERS = {"gui/painting": "not built"}
 
 
 class CollectNoticesTest(unittest.TestCase):
@@ -103,7 +104,8 @@ class CollectNoticesTest(unittest.TestCase):
         write(mingw / "copyright", "Files: *\nCopyright: 2009-2016 the mingw-w64 project\n")
         with gzip.open(mingw / "changelog.Debian.gz", "wt") as changelog:
             changelog.write("mingw-w64 (10.0.0-3) unstable; urgency=medium\n")
-        for name, value in (("WANTED", WANTED), ("LEFT_OUT", LEFT_OUT), ("FREETYPE_LICENCE", {}),
+        for name, value in (("WANTED", WANTED), ("LEFT_OUT", LEFT_OUT),
+                            ("LEFT_OUT_FOLDERS", LEFT_OUT_FOLDERS), ("FREETYPE_LICENCE", {}),
                             ("MINGW_PACKAGE_DOC", mingw)):
             patcher = mock.patch.object(collect_notices, name, value)
             patcher.start()
@@ -123,6 +125,17 @@ class CollectNoticesTest(unittest.TestCase):
         self.assertEqual(sorted(path.name for path in self.output.iterdir()),
                          ["Qt-GPL-3.0-only.txt", "Qt-LGPL-3.0-only.txt", "Qt.txt", "font.txt",
                           "md5.txt", "mingw-w64.txt", "zlib.txt"])
+
+    def test_a_component_of_a_left_out_folder_is_left_out_by_its_place(self):
+        write(self.tree.root / "src/gui/painting/qt_attribution.json",
+              '{"Id": "profile", "Name": "Profile"}')
+        self.collect()
+        self.assertNotIn("profile.txt", [path.name for path in self.output.iterdir()])
+        write(self.tree.root / "src/gui/image/qt_attribution.json",
+              '{"Id": "image", "Name": "Image"}')
+        with self.assertRaises(collect_notices.Failure) as raised:
+            collect_notices.collect(self.tree.root, self.work / "again")
+        self.assertIn("neither wanted nor left out: image", str(raised.exception))
 
     def test_the_browsers_qt_swaps_components_and_links_no_mingw_runtime(self):
         with mock.patch.object(collect_notices, "WEB_CHANGES", {"md5": None, "jpeg": "Qt GUI"}):
