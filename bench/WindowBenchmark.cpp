@@ -3,7 +3,7 @@
 #include "Button.h"
 #include "Edit.h"
 #include "ErrorReport.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,13 +16,13 @@ namespace {
 constexpr int Table = 7;
 
 // The window's control of that name, as a generated form names them.
-template <typename T> T* Control(const TForm1& form, const char* name)
+template <typename T> T* Control(const TMainWindow& form, const char* name)
 {
     return form.findChild<T*>(QLatin1String(name));
 }
 
 // The answer fields, row 1 first: every field but the table number's, in the order built.
-QList<TEdit*> AnswerFields(const TForm1& form)
+QList<TEdit*> AnswerFields(const TMainWindow& form)
 {
     QList<TEdit*> fields = form.findChildren<TEdit*>();
     fields.removeOne(Control<TEdit>(form, "Edit1"));
@@ -30,9 +30,9 @@ QList<TEdit*> AnswerFields(const TForm1& form)
 }
 
 // A window in its drill for table 7, shown.
-std::unique_ptr<TForm1> DrillingForm()
+std::unique_ptr<TMainWindow> DrillingForm()
 {
-    auto form = std::make_unique<TForm1>(TDrill(), ShowErrorReport);
+    auto form = std::make_unique<TMainWindow>(TDrill(), ShowErrorReport);
     form->show();
     Control<TEdit>(*form, "Edit1")->setText(QString::number(Table));
     Control<TButton>(*form, "Button1")->click();
@@ -41,7 +41,7 @@ std::unique_ptr<TForm1> DrillingForm()
 }
 
 // Every field filled: right answers, or all wrong ones, so each check rewrites every verdict.
-void FillAnswers(TForm1& form, bool right)
+void FillAnswers(TMainWindow& form, bool right)
 {
     const QList<TEdit*> fields = AnswerFields(form);
     for (std::size_t row = 0; row < RowCount; ++row) {
@@ -80,7 +80,7 @@ BENCHMARK(BM_Button2Click)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::
 void BM_ConstructWindow(benchmark::State& state)
 {
     for (auto _ : state) {
-        TForm1 form(TDrill(), ShowErrorReport);
+        TMainWindow form(TDrill(), ShowErrorReport);
         benchmark::DoNotOptimize(form);
     }
 }
@@ -90,7 +90,7 @@ BENCHMARK(BM_ConstructWindow)->Unit(benchmark::kMicrosecond);
 void BM_ConstructShowAndPaint(benchmark::State& state)
 {
     for (auto _ : state) {
-        TForm1 form(TDrill(), ShowErrorReport);
+        TMainWindow form(TDrill(), ShowErrorReport);
         form.show();
         QApplication::processEvents();
     }

@@ -5,7 +5,7 @@
 #include "ControlLookup.h"
 #include "DoorGlyph.xpm"
 #include "ErrorReportRecorder.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "WindowDriver.h"
 
 #include <QApplication>

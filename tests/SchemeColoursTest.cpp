@@ -45,7 +45,7 @@ const QColor White(0xffffff);
 
 INSTANTIATE_TEST_SUITE_P(
     Wcag, ContrastRatioOf,
-    testing::Values(TContrastCase{"BlackOnWhite", clBlack, White, 21.0},
+    testing::Values(TContrastCase{"BlackOnWhite", ToQColor(clBlack), White, 21.0},
                     TContrastCase{"WhiteOnWhite", White, White, 1.0},
                     // The lightest grey that reads as body text on white, and the next one.
                     TContrastCase{"Grey767676OnWhite", QColor(0x767676), White, 4.54},
@@ -56,13 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Readme, ContrastRatioOf,
-    testing::Values(TContrastCase{"BlackOnCream", clBlack, clCream, 20.31},
-                    TContrastCase{"RedOnCream", clRed, clCream, 3.87},
-                    TContrastCase{"GreenOnCream", clGreen, clCream, 4.97},
-                    TContrastCase{"BlueOnCream", clBlue, clCream, 8.31},
+    testing::Values(TContrastCase{"BlackOnCream", ToQColor(clBlack), ToQColor(clCream), 20.31},
+                    TContrastCase{"RedOnCream", ToQColor(clRed), ToQColor(clCream), 3.87},
+                    TContrastCase{"GreenOnCream", ToQColor(clGreen), ToQColor(clCream), 4.97},
+                    TContrastCase{"BlueOnCream", ToQColor(clBlue), ToQColor(clCream), 8.31},
                     TContrastCase{"AdwaitaDarkAnswer", QColor(0xf0f0f0), QColor(0x242424), 13.62},
-                    TContrastCase{"LightButton", clBlack, QColor(0xeeeeee), 18.10},
-                    TContrastCase{"LightDisabledField", clBlack, QColor(0xefefef), 18.26},
+                    TContrastCase{"LightButton", ToQColor(clBlack), QColor(0xeeeeee), 18.10},
+                    TContrastCase{"LightDisabledField", ToQColor(clBlack), QColor(0xefefef), 18.26},
                     TContrastCase{"AdwaitaDarkButton", QColor(0xf0f0f0), QColor(0x454545), 8.41}),
     [](const auto& info) { return info.param.name; });
 
@@ -90,12 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
     Threshold, ReadableAgainstTakes,
     testing::Values(
         TReadableCase{"Grey767676OnWhiteReads", QColor(0x767676), White, QColor(0x767676)},
-        TReadableCase{"Grey777777OnWhiteGivesWayToBlack", QColor(0x777777), White, clBlack},
-        TReadableCase{"RedOnWhiteGivesWayToBlack", QColor(0xff0000), White, clBlack},
-        TReadableCase{"AdwaitaDarkTextOnCreamGivesWayToBlack", QColor(0xf0f0f0), clCream, clBlack},
-        TReadableCase{"BlackOnAdwaitaDarkFieldGivesWayToWhite", clBlack, QColor(0x242424), White},
+        TReadableCase{"Grey777777OnWhiteGivesWayToBlack", QColor(0x777777), White, ToQColor(clBlack)},
+        TReadableCase{"RedOnWhiteGivesWayToBlack", QColor(0xff0000), White, ToQColor(clBlack)},
+        TReadableCase{"AdwaitaDarkTextOnCreamGivesWayToBlack", QColor(0xf0f0f0), ToQColor(clCream), ToQColor(clBlack)},
+        TReadableCase{"BlackOnAdwaitaDarkFieldGivesWayToWhite", ToQColor(clBlack), QColor(0x242424), White},
         TReadableCase{"GreyedTextOnDisabledFieldGivesWayToBlack", QColor(0xbebebe),
-                      QColor(0xefefef), clBlack}),
+                      QColor(0xefefef), ToQColor(clBlack)}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "Edit.h"
 #include "ErrorReport.h"
 #include "KeyboardKey.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "WindowDesign.h"
 #include "WindowDriver.h"
 

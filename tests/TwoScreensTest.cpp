@@ -3,7 +3,7 @@
 // offscreen platform configured by TwoScreens.json): it stands centred on the desktop that spans
 // both, not on the primary screen.
 #include "DesktopPlacement.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -25,7 +25,7 @@ private slots:
     void windowIsCentredOnTheWholeDesktop()
     {
         QWidget window;
-        PlaceAtDesktopCentre(window, TForm1::DesignSize, TForm1::CanvasSize);
+        PlaceAtDesktopCentre(window, TMainWindow::DesignSize, TMainWindow::CanvasSize);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // (3200 - 451) / 2 and (1200 - 778) / 2: astride both screens, mostly on the right one.

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Button.h"
 #include "Colours.h"
+#include "SchemeColours.h"
 #include "ControlLookup.h"
 #include "Edit.h"
 #include "ErrorReportRecorder.h"
 #include "KeyboardKey.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "WindowDesign.h"
 #include "WindowDriver.h"
 
@@ -45,7 +46,7 @@ private:
     TErrorReportRecorder reports_;
     // Multipliers 1..12 in row order, and a clock the test moves.
     std::unique_ptr<TWindowDriver> driver_;
-    TForm1* form_ = nullptr;
+    TMainWindow* form_ = nullptr;
 
     static QColor TextColour(const QLabel* label)
     {
@@ -122,7 +123,7 @@ private slots:
         if (auto* label = qobject_cast<QLabel*>(control)) {
             QCOMPARE(label->text(), text);
             QVERIFY(label->autoFillBackground());
-            QCOMPARE(label->palette().color(QPalette::Window), clCream);
+            QCOMPARE(label->palette().color(QPalette::Window), ToQColor(clCream));
         } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             QCOMPARE(edit->text(), text);
             QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
@@ -201,8 +202,8 @@ private slots:
         auto* bitBtn1 = Control<TButton>(*form_, "BitBtn1");
         QCOMPARE(form_->windowTitle(), WindowTitle);
         QCOMPARE(form_->size(), QSize(451, 778));
-        QCOMPARE(form_->palette().color(QPalette::Window), clCream);
-        QCOMPARE(edit1->palette().color(QPalette::Text), clBlack);
+        QCOMPARE(form_->palette().color(QPalette::Window), ToQColor(clCream));
+        QCOMPARE(edit1->palette().color(QPalette::Text), ToQColor(clBlack));
         QVERIFY(!bitBtn1->icon().isNull());
         QCOMPARE(bitBtn1->iconSize(), QSize(18, 18));
     }
@@ -321,7 +322,7 @@ private slots:
         QCOMPARE(driver_->Stage(), EStage::Rejected);
         QVERIFY(label24->isVisible());
         QCOMPARE(label24->text(), RangeMessage);
-        QCOMPARE(TextColour(label24), clRed);
+        QCOMPARE(TextColour(label24), ToQColor(clRed));
         QCOMPARE(QApplication::focusWidget(), edit1);
         QCOMPARE(edit1->selectedText(), typed);
 
@@ -364,10 +365,10 @@ private slots:
         for (std::size_t row = 0; row < RowCount; ++row) {
             const bool right = row != 2 && row != 11;
             QCOMPARE(verdictLabels[row]->text(), right ? RightVerdict : WrongVerdict);
-            QCOMPARE(TextColour(verdictLabels[row]), right ? clGreen : clRed);
+            QCOMPARE(TextColour(verdictLabels[row]), right ? ToQColor(clGreen) : ToQColor(clRed));
         }
         QCOMPARE(label23->text(), QStringLiteral("Tu as donné 10 réponse justes !"));
-        QCOMPARE(TextColour(label23), clBlue);
+        QCOMPARE(TextColour(label23), ToQColor(clBlue));
         QVERIFY(button2->isVisible());
     }
 
@@ -389,8 +390,8 @@ private slots:
         QCOMPARE(label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
         QCOMPARE(label24->text(), QStringLiteral("Tu as mis 59 secondes pour faire tout juste!"));
         QCOMPARE(label25->text(), QStringLiteral("Et il t'a fallu 2 essais!"));
-        QCOMPARE(TextColour(label24), clBlue);
-        QCOMPARE(TextColour(label25), clBlue);
+        QCOMPARE(TextColour(label24), ToQColor(clBlue));
+        QCOMPARE(TextColour(label25), ToQColor(clBlue));
         QCOMPARE(QApplication::focusWidget(), button3);
         QVERIFY(edit2->isEnabled() && !edit2->isReadOnly());
     }
@@ -485,13 +486,13 @@ private slots:
         });
         driver_->Check();
 
-        QCOMPARE(row1Colour, clGreen); // judged again, now right
+        QCOMPARE(row1Colour, ToQColor(clGreen)); // judged again, now right
         QCOMPARE(score, QStringLiteral("Tu as donné 11 réponse justes !"));
         QCOMPARE(reports_.Reports().size(), std::size_t{1});
         QCOMPARE(reports_.Reports()[0].Message, ConversionMessage(""));
         QCOMPARE(driver_->Stage(), EStage::Checked);
         for (std::size_t row = 4; row < RowCount; ++row) {
-            QCOMPARE(TextColour(verdictLabels[row]), clGreen); // as the first check left it
+            QCOMPARE(TextColour(verdictLabels[row]), ToQColor(clGreen)); // as the first check left it
         }
         QCOMPARE(form_->DrillState().Attempts, 2);
         QCOMPARE(QApplication::focusWidget(), button2);

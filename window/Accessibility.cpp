@@ -49,11 +49,6 @@ QAccessibleInterface* NotificationLineFactory(const QString&, QObject* object)
 
 } // namespace
 
-QString SpokenQuestion(std::int32_t multiplier, std::int32_t table)
-{
-    return QStringLiteral("%1 fois %2").arg(multiplier).arg(table);
-}
-
 void MakeNotificationLine(QLabel* line)
 {
     // Installing the same factory again is harmless: Qt keeps one of each.

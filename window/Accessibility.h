@@ -1,15 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
-
-#include <cstdint>
-
 class QLabel;
-
-// A question as a screen reader should speak it: "3 fois 7" for the 3 x 7 the row shows, whose
-// letter would be spelt out.
-QString SpokenQuestion(std::int32_t multiplier, std::int32_t table);
 
 // Gives a message line the notification role: screen readers speak a notification, name and
 // all, when it shows, whereas they keep quiet about any other label that is not focused. On

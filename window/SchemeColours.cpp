@@ -40,15 +40,18 @@ QColor ReadableAgainst(const QColor& preferred, const QColor& other)
         return preferred;
     }
     const QColor white(Qt::white);
-    return ContrastRatio(clBlack, other) >= ContrastRatio(white, other) ? clBlack : white;
+    return ContrastRatio(ToQColor(clBlack), other) >= ContrastRatio(white, other)
+               ? ToQColor(clBlack)
+               : white;
 }
 
 QPalette CreamWindowPalette(QPalette scheme)
 {
-    scheme.setColor(QPalette::Window, clCream);
+    scheme.setColor(QPalette::Window, ToQColor(clCream));
     for (const QPalette::ColorGroup group : DrawnGroups) {
-        scheme.setColor(group, QPalette::WindowText,
-                        ReadableAgainst(scheme.color(group, QPalette::WindowText), clCream));
+        scheme.setColor(
+            group, QPalette::WindowText,
+            ReadableAgainst(scheme.color(group, QPalette::WindowText), ToQColor(clCream)));
         scheme.setColor(group, QPalette::Text,
                         ReadableAgainst(scheme.color(group, QPalette::Text),
                                         scheme.color(group, QPalette::Base)));

@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Colours.h"
+
 #include <QColor>
 #include <QPalette>
+
+inline QColor ToQColor(TColour colour)
+{
+    return QColor(colour.Red, colour.Green, colour.Blue);
+}
 
 // WCAG 2's lowest contrast for body text; the window's 16 px instruction is body text.
 inline constexpr double ReadableContrast = 4.5;

@@ -10,7 +10,7 @@
 #include "ErrorReportRecorder.h"
 #include "SchemeColours.h"
 #include "ScriptedRandom.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "WindowDesign.h"
 #include "WindowDriver.h"
 
@@ -80,7 +80,7 @@ private:
     const std::vector<std::int32_t> script_{4, 4, 7};
     TErrorReportRecorder reports_;
     std::unique_ptr<TWindowDriver> driver_;
-    TForm1* form_ = nullptr;
+    TMainWindow* form_ = nullptr;
 
     void ShowForm(TErrorReport errorReport)
     {
@@ -332,10 +332,10 @@ private slots:
 
         // Black also stands for clWindowText, the instruction's colour at 16 px regular: normal
         // text, 4.5:1. The other colours write 19 px bold, large text by WCAG's measure: 3:1.
-        QTest::newRow("clBlack") << clBlack << 4.5 << "20.31";
-        QTest::newRow("clRed") << clRed << 3.0 << "3.87";
-        QTest::newRow("clGreen") << clGreen << 3.0 << "4.97";
-        QTest::newRow("clBlue") << clBlue << 3.0 << "8.31";
+        QTest::newRow("clBlack") << ToQColor(clBlack) << 4.5 << "20.31";
+        QTest::newRow("clRed") << ToQColor(clRed) << 3.0 << "3.87";
+        QTest::newRow("clGreen") << ToQColor(clGreen) << 3.0 << "4.97";
+        QTest::newRow("clBlue") << ToQColor(clBlue) << 3.0 << "8.31";
     }
 
     void textColoursStandOutFromTheCream()
@@ -344,7 +344,7 @@ private slots:
         QFETCH(double, required);
         QFETCH(QString, figure);
 
-        const double ratio = ContrastRatio(colour, clCream);
+        const double ratio = ContrastRatio(colour, ToQColor(clCream));
         QVERIFY2(ratio >= required, qPrintable(QString::number(ratio)));
         // The figure docs/accessibility.md gives.
         QCOMPARE(QString::number(ratio, 'f', 2), figure);

@@ -9,7 +9,7 @@
 #include "Edit.h"
 #include "ErrorReportRecorder.h"
 #include "SchemeColours.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "WindowDriver.h"
 
 #include <QApplication>
@@ -107,7 +107,7 @@ private:
     QPalette light_;
     TErrorReportRecorder reports_;
     std::unique_ptr<TWindowDriver> driver_;
-    TForm1* form_ = nullptr;
+    TMainWindow* form_ = nullptr;
     // The window that takes the focus from the form to leave it inactive.
     std::unique_ptr<QWidget> other_;
 
@@ -336,7 +336,7 @@ private slots:
         DrawIn(group);
         const TMeasure measure = MeasureDrawn(Drawn(Control<TEdit>(*form_, "Edit1")));
         QCOMPARE(measure.Background, drawn);
-        QCOMPARE(measure.Text, clBlack);
+        QCOMPARE(measure.Text, ToQColor(clBlack));
     }
 };
 

@@ -7,12 +7,13 @@
 #include "BoxAnswerer.h"
 #include "Button.h"
 #include "Colours.h"
+#include "SchemeColours.h"
 #include "ControlLookup.h"
 #include "DrillOperations.h"
 #include "Edit.h"
 #include "ErrorReport.h"
 #include "TextToInteger.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "WindowDesign.h"
 #include "WindowDriver.h"
 
@@ -656,7 +657,7 @@ private:
         const TDrillState& drill = form_.DrillState();
         const bool right = drill.Answers[row] == drill.Multipliers[row] * drill.Table;
         ExpectLabel(verdictLabels[row], right ? RightVerdict : WrongVerdict,
-                    right ? clGreen : clRed);
+                    right ? ToQColor(clGreen) : ToQColor(clRed));
     }
 
     int GreenVerdicts(std::size_t rows) const
@@ -664,7 +665,7 @@ private:
         const auto verdictLabels = VerdictLabels(form_);
         return static_cast<int>(std::count_if(
             verdictLabels.begin(), verdictLabels.begin() + rows, [](const QLabel* label) {
-                return label->text() == RightVerdict && TextColour(label) == clGreen;
+                return label->text() == RightVerdict && TextColour(label) == ToQColor(clGreen);
             }));
     }
 
@@ -695,7 +696,7 @@ private:
                    QStringLiteral("Label12 shows %1 while choosing a table")
                        .arg(Shown(label12->text())));
             if (stage == EStage::Rejected) {
-                ExpectLabel(label24, RangeMessage, clRed);
+                ExpectLabel(label24, RangeMessage, ToQColor(clRed));
             }
             return;
         }
@@ -734,7 +735,7 @@ private:
                    .arg(judged)
                    .arg(drill.Correct));
         if (judged == RowCount) {
-            ExpectLabel(label23, Score(drill.Correct), clBlue);
+            ExpectLabel(label23, Score(drill.Correct), ToQColor(clBlue));
         }
 
         if (stage == EStage::Stopped || stage == EStage::Checked) {
@@ -747,8 +748,8 @@ private:
         Expect(
             drill.ElapsedSeconds == drill.ElapsedMicros / MicrosPerSecond,
             QStringLiteral("%1 µs make %2 s").arg(drill.ElapsedMicros).arg(drill.ElapsedSeconds));
-        ExpectLabel(label24, TimeLine(drill.ElapsedSeconds), clBlue);
-        ExpectLabel(label25, AttemptsLine(drill.Attempts), clBlue);
+        ExpectLabel(label24, TimeLine(drill.ElapsedSeconds), ToQColor(clBlue));
+        ExpectLabel(label25, AttemptsLine(drill.Attempts), ToQColor(clBlue));
     }
 
     void ExpectBoxes(const QStringList& expected)
@@ -1002,7 +1003,7 @@ private:
     TEngine engine_;
     TMonkeyBoxes answerer_;
     TWindowDriver driver_;
-    TForm1& form_;
+    TMainWindow& form_;
     std::vector<TControl> controls_;
 
     std::uint64_t event_ = 0;

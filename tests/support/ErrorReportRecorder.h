@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "MultiplierDraw.h"
 #include "ScriptedRandom.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include <QList>
 #include <QObject>
@@ -39,7 +39,7 @@ public:
     explicit TWindowDriver(TErrorReport errorReport,
                            std::unique_ptr<TRandom> random = std::make_unique<TScriptedRandom>());
 
-    TForm1& Form() { return form_; }
+    TMainWindow& Form() { return form_; }
     // Shows the window; false if it never became the active one.
     bool Show();
 
@@ -68,5 +68,5 @@ public:
 private:
     // Far from zero, so that a time counted from zero rather than from the draw shows.
     std::int64_t now_ = 1'000'000'000;
-    TForm1 form_;
+    TMainWindow form_;
 };
