@@ -2,6 +2,7 @@
 #include "ErrorReport.h"
 
 #include "KeyRepeats.h"
+#include "ReportText.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,22 +17,17 @@
 
 namespace {
 
-// The longest report shown whole: the conversion message of up to 80 characters typed, which fits
-// a screen 800 pixels wide even without a space.
-constexpr qsizetype LongestWhole = 121;
-// What a shortened report keeps: enough of the start to recognise what was typed, and of the end
-// to keep the conversion message whole.
-constexpr qsizetype KeptStart = 40;
-constexpr qsizetype KeptEnd = 60;
-// A look this far around a cut is enough to find the edge of the character there.
-constexpr qsizetype CharacterReach = 16;
+constexpr auto LongestWhole = static_cast<qsizetype>(LongestWholeReport);
+constexpr auto KeptStart = static_cast<qsizetype>(KeptReportStart);
+constexpr auto KeptEnd = static_cast<qsizetype>(KeptReportEnd);
+constexpr auto Reach = static_cast<qsizetype>(CharacterReach);
 
 // The position nearest `cut` that does not split a character, not after it when `backwards`.
 qsizetype CharacterEdge(const QString& text, qsizetype cut, bool backwards)
 {
-    const qsizetype from = std::max<qsizetype>(0, cut - CharacterReach);
+    const qsizetype from = std::max<qsizetype>(0, cut - Reach);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
-                               QStringView(text).mid(from, 2 * CharacterReach).toString());
+                               QStringView(text).mid(from, 2 * Reach).toString());
     finder.setPosition(cut - from);
     if (finder.isAtBoundary()) {
         return cut;
@@ -96,10 +92,7 @@ private:
 
 QString ErrorReportText(const QString& message)
 {
-    if (message.isEmpty() || message.back() <= QLatin1Char('.')) {
-        return message;
-    }
-    return message + QLatin1Char('.');
+    return QString::fromStdString(ErrorReportText(message.toStdString()));
 }
 
 std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& message)
