@@ -125,16 +125,6 @@ std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& messag
 
 void ShowErrorReport(QWidget& parent, const QString& message)
 {
-#ifdef Q_OS_WASM
-    // A browser's page cannot wait in a loop of the box's own: the box stays modal to the
-    // window, and goes once answered.
-    QMessageBox* box = MakeErrorBox(&parent, message).release();
-    QObject::connect(box, &QDialog::finished, &parent, [box, &parent] {
-        box->deleteLater();
-        parent.activateWindow();
-    });
-    box->open();
-#else
     // The window takes the box with it if it goes while the box runs its own event loop; so
     // the box is left to its parent, and a box still there means its window is too.
     const QPointer<QMessageBox> box = MakeErrorBox(&parent, message).release();
@@ -146,5 +136,4 @@ void ShowErrorReport(QWidget& parent, const QString& message)
     // Not every window system hands the focus back when a box closes; the window keeps its
     // focused control, so activating it brings the focus back to the button pressed.
     parent.activateWindow();
-#endif
 }
