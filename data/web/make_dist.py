@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Lays out the browser's files in one folder that any static web server can serve, at the root
-of a site or in a folder of it: the page and its script, the program, Qt's loader, the icons,
-the web app manifest, the offline copy's service worker and the licences; then a gzip and a
-brotli copy of each file a server may send compressed.
+of a site or in a folder of it: the page and its script, the program, its fonts, the icons and
+the quit button's glyph, the web app manifest, the offline copy's service worker and the
+licences; then a gzip and a brotli copy of each file a server may send compressed.
 
-Usage: make_dist.py --program-dir DIR --source-dir DIR --icon XPM --licence NAME=FILE...
-       --notices DIR --out DIR
+Usage: make_dist.py --program-dir DIR --source-dir DIR --icon XPM --glyph XPM --fonts DIR
+       --licence NAME=FILE... --out DIR
 """
 
 import argparse
@@ -17,27 +17,32 @@ import pathlib
 import shutil
 import subprocess
 
-# Sent compressed by a server that has the copies; images are compressed already.
+# Sent compressed by a server that has the copies; images and fonts are compressed already.
 COMPRESSED_SUFFIXES = {".html", ".js", ".wasm", ".webmanifest", ".txt", ".svg"}
 ICON_SIZES = (32, 192, 512)
+# The glyph's file for each screen density, by how many times its drawing is enlarged.
+GLYPH_NAMES = {1: "door.png", 2: "door@2x.png"}
 
 
-def render_icons(drawing, out):
-    """The 32-pixel drawing enlarged by whole pixels, as the desktop's larger icons are."""
+def render(drawing, geometry, path):
+    """The drawing enlarged by whole pixels, as the desktop shows it."""
+    subprocess.run(["convert", str(drawing), "-filter", "point", "-resize", geometry,
+                    f"PNG32:{path}"], check=True)
+
+
+def render_images(icon, glyph, out):
     for size in ICON_SIZES:
-        subprocess.run(["convert", str(drawing), "-filter", "point", "-resize",
-                        f"{size}x{size}", f"PNG32:{out / f'icon-{size}.png'}"], check=True)
+        render(icon, f"{size}x{size}", out / f"icon-{size}.png")
+    for scale, name in GLYPH_NAMES.items():
+        render(glyph, f"{100 * scale}%", out / name)
 
 
-def copy_licences(licences, notices, out):
+def copy_licences(licences, out):
     folder = out / "licences"
     folder.mkdir()
     for pair in licences:
         name, path = pair.split("=", 1)
         shutil.copyfile(path, folder / name)
-    if notices and pathlib.Path(notices).is_dir():
-        for notice in sorted(pathlib.Path(notices).iterdir()):
-            shutil.copyfile(notice, folder / notice.name)
 
 
 def write_service_worker(template, out):
@@ -72,20 +77,22 @@ def main():
     parser.add_argument("--program-dir", required=True, type=pathlib.Path)
     parser.add_argument("--source-dir", required=True, type=pathlib.Path)
     parser.add_argument("--icon", required=True, type=pathlib.Path)
+    parser.add_argument("--glyph", required=True, type=pathlib.Path)
+    parser.add_argument("--fonts", required=True, type=pathlib.Path)
     parser.add_argument("--licence", action="append", default=[])
-    parser.add_argument("--notices")
     parser.add_argument("--out", required=True, type=pathlib.Path)
     args = parser.parse_args()
 
     out = args.out
     shutil.rmtree(out, ignore_errors=True)
     out.mkdir(parents=True)
-    for name in ("tabrelles.js", "tabrelles.wasm", "qtloader.js"):
+    for name in ("tabrelles.js", "tabrelles.wasm"):
         shutil.copyfile(args.program_dir / name, out / name)
     for name in ("tabrelles.html", "index.html", "page.js", "tabrelles.webmanifest"):
         shutil.copyfile(args.source_dir / name, out / name)
-    render_icons(args.icon, out)
-    copy_licences(args.licence, args.notices, out)
+    shutil.copytree(args.fonts, out / "fonts")
+    render_images(args.icon, args.glyph, out)
+    copy_licences(args.licence, out)
     write_service_worker(args.source_dir / "sw.js", out)
     compress(out)
 
