@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What the two cross-built Qts share: Debian's qt6-base source, the features the program never
-# uses, and a cache outside the work tree keyed by everything that shapes the build. Sourced by
-# windows-qt.sh and web-qt.sh.
+# What a cross-built Qt takes: Debian's qt6-base source, the features the program never uses, and
+# a cache outside the work tree keyed by everything that shapes the build. Sourced by
+# windows-qt.sh.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 cross_qt_version=6.4.2
 cross_qt_cache=${TABRELLES_CACHE:-/var/cache/tabrelles}
 
-# Left out of both: nothing in the program, its tests or Qt's platform plugins it uses needs them,
+# Left out: nothing in the program, its tests or Qt's platform plugins it uses needs them,
 # and each costs size in a static link.
 cross_qt_common_options=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DFEATURE_optimize_size=ON

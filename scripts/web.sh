@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the page and its files into build-web/dist/ and tests them: the drill's tests under
-# Node.js, and the page in headless chromium. The first run also builds Qt for WebAssembly (see
-# web-qt.sh), which takes long. With --serve, then serves the files on 127.0.0.1 for a look.
+# Builds the page and its files into build-web/dist/ with Debian's emscripten and tests them: the
+# drill's and the window's tests under Node.js, and the page in headless browsers. With --serve,
+# then serves the files on 127.0.0.1 for a look.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/web-qt.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 serve=false
 case "${1:-}" in
@@ -13,23 +13,32 @@ case "${1:-}" in
     *) echo "usage: $0 [--serve]" >&2; exit 2 ;;
 esac
 
-ensure_packages "${web_qt_packages[@]}" qt6-translations-l10n fonts-liberation googletest \
-    imagemagick brotli chromium tesseract-ocr tesseract-ocr-fra
-build_web_qt
+ensure_packages cmake ninja-build emscripten nodejs binaryen brotli imagemagick fonts-liberation \
+    python3-fonttools python3-brotli googletest chromium tesseract-ocr tesseract-ocr-fra \
+    python3-websocket firefox-esr
+# Debian's emscripten runs its JavaScript tools with node's modules from Debian's folder.
+export NODE_PATH=/usr/share/nodejs
 
-export TABRELLES_WEB_QT="$web_qt_prefix"
 cd "$repo_root"
-configure_against_cross_qt web "$repo_root/build-web" "$web_qt_prefix"
+build="$repo_root/build-web"
+toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+# A folder configured with another toolchain, as it was when the page was Qt's, would keep it.
+fresh=()
+if [ -f "$build/CMakeCache.txt" ] &&
+    ! grep -qx "CMAKE_TOOLCHAIN_FILE:[A-Z]*=$toolchain" "$build/CMakeCache.txt"; then
+    fresh=(--fresh)
+fi
+cmake --preset web "${fresh[@]}"
 cmake --build --preset web --parallel "$(nproc)"
 ctest --preset web
 
-dist="$repo_root/build-web/dist"
+dist="$build/dist"
 echo "The page's files, in $dist:"
 ls -l "$dist"
 echo "Serve that folder from any static web server, at a site's root or in a folder of it,"
 echo "and open tabrelles.html (or the folder's address)."
 if $serve; then
     echo "Serving on http://127.0.0.1:8080/tabrelles.html (Ctrl+C to stop)"
-    PYTHONPATH="$repo_root/tests/web:$repo_root/tests/support" python3 -c \
+    PYTHONPATH="$repo_root/tests/web:$repo_root/tests/support" /usr/bin/python3 -c \
         'import sys, browser; browser.serve_forever(sys.argv[1], 8080)' "$dist"
 fi
