@@ -3,10 +3,9 @@
 """Writes the notices of a static Qt for Windows into a folder: one text file for Qt itself with
 its licence texts, one per piece of third-party code that the program gets linked in with Qt
 Core, Gui and Widgets and the windows and offscreen platforms, and one for the MinGW-w64
-runtime that Qt's static runtime links in too. With --web, those of a static Qt for WebAssembly
-and its wasm platform instead, which links no MinGW-w64 runtime.
+runtime that Qt's static runtime links in too.
 
-Usage: collect_notices.py [--web] QT_SOURCE_DIR OUTPUT_DIR
+Usage: collect_notices.py QT_SOURCE_DIR OUTPUT_DIR
 
 The components come from the qt_attribution.json files under QT_SOURCE_DIR/src. Each one found
 there must be in WANTED or LEFT_OUT below, or attributed in a folder of LEFT_OUT_FOLDERS, so
@@ -87,16 +86,6 @@ LEFT_OUT = {
 # by its place rather than by its Id.
 LEFT_OUT_FOLDERS = {
     "gui/vulkan": "Vulkan is not built",
-}
-
-# How the browser's Qt differs: Id and the Qt module it comes with, or None for one it lacks.
-WEB_CHANGES = {
-    # No JIT compiler for WebAssembly.
-    "pcre2-sljit": None,
-    # OpenGL ES 2, through WebGL, and the fonts the wasm platform builds in.
-    "opengl-es2-headers": "Qt GUI",
-    "vera_font": "Qt's WebAssembly platform",
-    "dejayvu": "Qt's WebAssembly platform",
 }
 
 # FreeType's code: the FreeType License, which its licence file only points to (relative to the
@@ -252,37 +241,25 @@ def mingw_notice():
     return "\r\n".join(lines) + "\r\n"
 
 
-def components_for(web):
-    """What is wanted and what is left out, with why, for Windows or the browser."""
-    if not web:
-        return WANTED, LEFT_OUT
-    wanted = {key: module for key, module in {**WANTED, **WEB_CHANGES}.items() if module}
-    left_out = {key: why for key, why in LEFT_OUT.items() if key not in wanted}
-    left_out.update({key: "not in the browser's Qt" for key, module in WEB_CHANGES.items()
-                     if module is None})
-    return wanted, left_out
-
-
 def left_out_by_folder(source, found):
     """The components attributed in a folder of LEFT_OUT_FOLDERS, each with why."""
     return {entry_id: LEFT_OUT_FOLDERS[place] for entry_id, (_, folder) in found.items()
             if (place := folder.relative_to(source / "src").as_posix()) in LEFT_OUT_FOLDERS}
 
 
-def collect(source, output, web=False):
+def collect(source, output):
     found = attributions(source)
-    wanted, left_out = components_for(web)
-    left_out = left_out | left_out_by_folder(source, found)
-    undecided = sorted(set(found) - set(wanted) - set(left_out))
+    left_out = LEFT_OUT | left_out_by_folder(source, found)
+    undecided = sorted(set(found) - set(WANTED) - set(left_out))
     if undecided:
         raise Failure("components neither wanted nor left out: " + ", ".join(undecided))
-    missing = sorted(set(wanted) - set(found))
+    missing = sorted(set(WANTED) - set(found))
     if missing:
         raise Failure("components not found in the source: " + ", ".join(missing))
 
     if output.exists() and (not output.is_dir() or any(output.iterdir())):
         raise Failure(f"{output} exists and is not an empty folder")
-    components = sorted(((entry_id, found[entry_id][0]) for entry_id in wanted),
+    components = sorted(((entry_id, found[entry_id][0]) for entry_id in WANTED),
                         key=lambda item: item[1]["Name"].lower())
     # Written beside the output and moved there whole, so that a failure leaves no half folder.
     output.parent.mkdir(parents=True, exist_ok=True)
@@ -290,10 +267,9 @@ def collect(source, output, web=False):
     try:
         for entry_id, entry in components:
             write_text(staging / f"{entry_id}.txt",
-                       notice(entry, found[entry_id][1], wanted[entry_id]))
+                       notice(entry, found[entry_id][1], WANTED[entry_id]))
         write_text(staging / "Qt.txt", qt_notice(source, components))
-        if not web:
-            write_text(staging / "mingw-w64.txt", mingw_notice())
+        write_text(staging / "mingw-w64.txt", mingw_notice())
         for name in QT_LICENCE_TEXTS:
             write_text(staging / f"Qt-{name}", read_text(source / "LICENSES" / name) + "\r\n")
         staging.chmod(0o755)
@@ -304,13 +280,12 @@ def collect(source, output, web=False):
 
 
 def main(argv):
-    web = len(argv) > 1 and argv[1] == "--web"
-    arguments = argv[2:] if web else argv[1:]
+    arguments = argv[1:]
     if len(arguments) != 2:
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
         return 2
     try:
-        collect(pathlib.Path(arguments[0]), pathlib.Path(arguments[1]), web)
+        collect(pathlib.Path(arguments[0]), pathlib.Path(arguments[1]))
     except Failure as error:
         print(f"collect_notices.py: {error}", file=sys.stderr)
         return 1

@@ -137,13 +137,6 @@ class CollectNoticesTest(unittest.TestCase):
             collect_notices.collect(self.tree.root, self.work / "again")
         self.assertIn("neither wanted nor left out: image", str(raised.exception))
 
-    def test_the_browsers_qt_swaps_components_and_links_no_mingw_runtime(self):
-        with mock.patch.object(collect_notices, "WEB_CHANGES", {"md5": None, "jpeg": "Qt GUI"}):
-            collect_notices.collect(self.tree.root, self.output, web=True)
-        self.assertEqual(sorted(path.name for path in self.output.iterdir()),
-                         ["Qt-GPL-3.0-only.txt", "Qt-LGPL-3.0-only.txt", "Qt.txt", "font.txt",
-                          "jpeg.txt", "zlib.txt"])
-
     def test_the_mingw_runtime_notice_is_debians_copyright_file_whole(self):
         self.collect()
         text = self.notice("mingw-w64.txt")
