@@ -25,8 +25,9 @@ GLYPH_NAMES = {1: "door.png", 2: "door@2x.png"}
 
 
 def render(drawing, geometry, path):
-    """The drawing enlarged by whole pixels, as the desktop shows it."""
-    subprocess.run(["convert", str(drawing), "-filter", "point", "-resize", geometry,
+    """The drawing enlarged by whole pixels, as the desktop shows it; without the dates that
+    convert writes in, which would make every build a new version for the offline copy."""
+    subprocess.run(["convert", str(drawing), "-filter", "point", "-resize", geometry, "-strip",
                     f"PNG32:{path}"], check=True)
 
 
