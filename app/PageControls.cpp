@@ -143,8 +143,13 @@ void TPageControls::SetFontColor(TControlId control, TColour colour)
 
 void TPageControls::GiveFocus(TControlId control)
 {
-    // The browser brings the control into view, and the field's focus listener selects its text.
+    // The browser brings the control into view. A field's text is selected, so that what is
+    // typed replaces it: here, as the focus event does not come while the page itself is not
+    // focused.
     Element(control).call<void>("focus");
+    if (IsField(control)) {
+        Element(control).call<void>("select");
+    }
 }
 
 void TPageControls::SetAccessibleName(TControlId control, std::string_view name)
