@@ -90,10 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
     Threshold, ReadableAgainstTakes,
     testing::Values(
         TReadableCase{"Grey767676OnWhiteReads", QColor(0x767676), White, QColor(0x767676)},
-        TReadableCase{"Grey777777OnWhiteGivesWayToBlack", QColor(0x777777), White, ToQColor(clBlack)},
+        TReadableCase{"Grey777777OnWhiteGivesWayToBlack", QColor(0x777777), White,
+                      ToQColor(clBlack)},
         TReadableCase{"RedOnWhiteGivesWayToBlack", QColor(0xff0000), White, ToQColor(clBlack)},
-        TReadableCase{"AdwaitaDarkTextOnCreamGivesWayToBlack", QColor(0xf0f0f0), ToQColor(clCream), ToQColor(clBlack)},
-        TReadableCase{"BlackOnAdwaitaDarkFieldGivesWayToWhite", ToQColor(clBlack), QColor(0x242424), White},
+        TReadableCase{"AdwaitaDarkTextOnCreamGivesWayToBlack", QColor(0xf0f0f0), ToQColor(clCream),
+                      ToQColor(clBlack)},
+        TReadableCase{"BlackOnAdwaitaDarkFieldGivesWayToWhite", ToQColor(clBlack), QColor(0x242424),
+                      White},
         TReadableCase{"GreyedTextOnDisabledFieldGivesWayToBlack", QColor(0xbebebe),
                       QColor(0xefefef), ToQColor(clBlack)}),
     [](const auto& info) { return info.param.name; });

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Button.h"
 #include "Colours.h"
-#include "SchemeColours.h"
 #include "ControlLookup.h"
 #include "Edit.h"
 #include "ErrorReportRecorder.h"
 #include "KeyboardKey.h"
 #include "MainWindow.h"
+#include "SchemeColours.h"
 #include "WindowDesign.h"
 #include "WindowDriver.h"
 
@@ -492,7 +492,8 @@ private slots:
         QCOMPARE(reports_.Reports()[0].Message, ConversionMessage(""));
         QCOMPARE(driver_->Stage(), EStage::Checked);
         for (std::size_t row = 4; row < RowCount; ++row) {
-            QCOMPARE(TextColour(verdictLabels[row]), ToQColor(clGreen)); // as the first check left it
+            QCOMPARE(TextColour(verdictLabels[row]),
+                     ToQColor(clGreen)); // as the first check left it
         }
         QCOMPARE(form_->DrillState().Attempts, 2);
         QCOMPARE(QApplication::focusWidget(), button2);

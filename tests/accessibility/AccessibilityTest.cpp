@@ -8,9 +8,9 @@
 #include "Edit.h"
 #include "ErrorReport.h"
 #include "ErrorReportRecorder.h"
+#include "MainWindow.h"
 #include "SchemeColours.h"
 #include "ScriptedRandom.h"
-#include "MainWindow.h"
 #include "WindowDesign.h"
 #include "WindowDriver.h"
 

@@ -8,8 +8,8 @@
 #include "ControlLookup.h"
 #include "Edit.h"
 #include "ErrorReportRecorder.h"
-#include "SchemeColours.h"
 #include "MainWindow.h"
+#include "SchemeColours.h"
 #include "WindowDriver.h"
 
 #include <QApplication>

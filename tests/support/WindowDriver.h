@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "MainWindow.h"
 #include "MultiplierDraw.h"
 #include "ScriptedRandom.h"
-#include "MainWindow.h"
 
 #include <QList>
 #include <QObject>
