@@ -3,6 +3,7 @@
 # What a cross-built Qt takes: Debian's qt6-base source, the features the program never uses, and
 # a cache outside the work tree keyed by everything that shapes the build. Sourced by
 # windows-qt.sh.
+# shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 cross_qt_version=6.4.2
@@ -33,6 +34,8 @@ cross_qt_common_options=(
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_vulkan=OFF
 )
+# For the scripts that source this file.
+# shellcheck disable=SC2034
 cross_qt_packages=(ninja-build cmake dpkg-dev python3 qt6-base-dev qt6-base-dev-tools)
 
 # The cached prefix for the kind $1, whose key covers the given text (its options and toolchain).

@@ -5,6 +5,7 @@
 # valgrind's memcheck on the offscreen platform, from the test build in build-tests/. Fails on
 # any memory error or leak.
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${run_packages[@]}" "${test_packages[@]}"

@@ -3,6 +3,7 @@
 # Builds the Debian package build-pkg/tabrelles_<version>_<arch>.deb (the "package" preset) and
 # checks it with lintian.
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 package_dir="$repo_root/build-pkg"

@@ -4,6 +4,7 @@
 # of the 7 table with two wrong answers. It drives the program of the test build (build-tests/)
 # whose draw asks the questions in row order, so the picture comes out the same every time.
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${run_packages[@]}" "${test_packages[@]}"

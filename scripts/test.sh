@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the program with its tests in build-tests/ (the "tests" preset) and runs every test.
+# Runs the static checks, then builds the program with its tests in build-tests/ (the "tests"
+# preset) and runs every test.
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+bash "$repo_root/scripts/check.sh"
 
 ensure_packages "${run_packages[@]}" "${test_packages[@]}"
 configure_and_build tests

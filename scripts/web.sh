@@ -4,6 +4,7 @@
 # drill's and the window's tests under Node.js, and the page in headless browsers. With --serve,
 # then serves the files on 127.0.0.1 for a look.
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 serve=false

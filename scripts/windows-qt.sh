@@ -3,6 +3,7 @@
 # Builds a static Qt for 64-bit Windows from Debian's own qt6-base source, once, and caches it
 # outside the work tree. Prints the cached prefix on its last line. Sourced by windows.sh.
 set -euo pipefail
+# shellcheck source=cross-qt.sh
 source "$(dirname "${BASH_SOURCE[0]}")/cross-qt.sh"
 
 windows_qt_toolchain="$repo_root/cmake/windows/mingw-w64-x86_64.cmake"

@@ -5,6 +5,7 @@
 # With TABRELLES_SIGNING_CERTIFICATE (and TABRELLES_SIGNING_PASSWORD_FILE) in the environment,
 # the downloads are signed: see docs/windows.md.
 set -euo pipefail
+# shellcheck source=windows-qt.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows-qt.sh"
 
 ensure_packages "${windows_qt_packages[@]}" qt6-translations-l10n fonts-liberation googletest \

@@ -56,7 +56,7 @@ def write_service_worker(template, out):
     text = template.read_text(encoding="utf-8")
     text = text.replace("@VERSION@", digest.hexdigest()[:16])
     # The folder's own address too, as a child may open the page by it.
-    text = text.replace("@FILES@", json.dumps(["./"] + files))
+    text = text.replace('["@FILES@"]', json.dumps(["./"] + files))
     (out / "sw.js").write_text(text, encoding="utf-8")
 
 

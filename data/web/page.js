@@ -4,14 +4,14 @@
 "use strict";
 
 const sheet = document.getElementById("sheet");
-const status = document.getElementById("status");
+const statusPanel = document.getElementById("status");
 const message = document.getElementById("message");
 const again = document.getElementById("again");
 
 // In place of the window: a page cannot close itself, nor show a window it cannot run.
 function showStatus(text, { withRestart = false } = {}) {
   sheet.hidden = true;
-  status.hidden = false;
+  statusPanel.hidden = false;
   message.textContent = text;
   again.hidden = !withRestart;
 }

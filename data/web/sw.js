@@ -5,7 +5,7 @@
 "use strict";
 
 const CACHE = "tabrelles-@VERSION@";
-const FILES = @FILES@;
+const FILES = ["@FILES@"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));

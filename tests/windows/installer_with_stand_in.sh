@@ -11,6 +11,7 @@
 #                  folder
 #   --only TEST    run only installer_test, msi_test or signing_test
 set -euo pipefail
+# shellcheck source=../../scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 
 notices=

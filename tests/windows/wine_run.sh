@@ -27,7 +27,9 @@ shift
 settings=
 for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
     eval "value=\$$name"
+    # shellcheck disable=SC2154 # set by the eval
     settings="${settings}set $name=$value&& "
 done
 # Wine shows the whole Unix tree as drive Z.
+# shellcheck disable=SC1003 # tr's backslash, not a quote's
 exec "$wine" cmd /c "${settings}Z:$(printf '%s' "$program" | tr / '\\\\') $*"
