@@ -22,7 +22,7 @@ int RunApplication(QApplication& application, TDrill drill)
     application.setWindowIcon(CrispIcon(AppIcon_xpm));
     InstallFrenchTranslation(application);
 
-    TMainWindow form1(std::move(drill), ShowErrorReport);
+    TMainWindow form1(std::move(drill), ShowErrorReport, MakePlatformAnnouncer());
     PlaceAtDesktopCentre(form1, TMainWindow::DesignSize, TMainWindow::CanvasSize);
     form1.show();
     return application.exec();

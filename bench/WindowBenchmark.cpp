@@ -32,7 +32,7 @@ QList<TEdit*> AnswerFields(const TMainWindow& form)
 // A window in its drill for table 7, shown.
 std::unique_ptr<TMainWindow> DrillingForm()
 {
-    auto form = std::make_unique<TMainWindow>(TDrill(), ShowErrorReport);
+    auto form = std::make_unique<TMainWindow>(TDrill(), ShowErrorReport, MakePlatformAnnouncer());
     form->show();
     Control<TEdit>(*form, "Edit1")->setText(QString::number(Table));
     Control<TButton>(*form, "Button1")->click();
@@ -80,7 +80,7 @@ BENCHMARK(BM_Button2Click)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::
 void BM_ConstructWindow(benchmark::State& state)
 {
     for (auto _ : state) {
-        TMainWindow form(TDrill(), ShowErrorReport);
+        TMainWindow form(TDrill(), ShowErrorReport, MakePlatformAnnouncer());
         benchmark::DoNotOptimize(form);
     }
 }
@@ -90,7 +90,7 @@ BENCHMARK(BM_ConstructWindow)->Unit(benchmark::kMicrosecond);
 void BM_ConstructShowAndPaint(benchmark::State& state)
 {
     for (auto _ : state) {
-        TMainWindow form(TDrill(), ShowErrorReport);
+        TMainWindow form(TDrill(), ShowErrorReport, MakePlatformAnnouncer());
         form.show();
         QApplication::processEvents();
     }

@@ -1,32 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Accessibility.h"
 
+#include "Announcer.h"
 #include "FocusInView.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
 
-#ifdef Q_OS_WIN
-#include "UiaAnnouncer.h"
-#endif
-
 namespace {
 
-const char* const NotificationLineProperty = "tabrellesNotificationLine";
+// The line's role, which its announcer chose.
+const char* const MessageLineRoleProperty = "tabrellesMessageLineRole";
 
-// Windows' screen readers hear the lines through the announcer's notifications, and Qt shows
-// them a notification as a custom control: there, the line is plain text.
-#ifdef Q_OS_WIN
-constexpr QAccessible::Role NotificationLineRole = QAccessible::StaticText;
-#else
-constexpr QAccessible::Role NotificationLineRole = QAccessible::Notification;
-#endif
-
-class TNotificationLine : public QAccessibleWidget {
+class TMessageLine : public QAccessibleWidget {
 public:
-    explicit TNotificationLine(QLabel* line)
-        : QAccessibleWidget(line, NotificationLineRole)
+    TMessageLine(QLabel* line, QAccessible::Role role)
+        : QAccessibleWidget(line, role)
     {}
 
     QString text(QAccessible::Text type) const override
@@ -38,35 +28,35 @@ public:
     }
 };
 
-QAccessibleInterface* NotificationLineFactory(const QString&, QObject* object)
+QAccessibleInterface* MessageLineFactory(const QString&, QObject* object)
 {
     auto* label = qobject_cast<QLabel*>(object);
-    if (label != nullptr && label->property(NotificationLineProperty).toBool()) {
-        return new TNotificationLine(label);
+    if (label == nullptr) {
+        return nullptr;
     }
-    return nullptr;
+    const QVariant role = label->property(MessageLineRoleProperty);
+    if (!role.isValid()) {
+        return nullptr;
+    }
+    return new TMessageLine(label, static_cast<QAccessible::Role>(role.toInt()));
 }
 
 } // namespace
 
-void MakeNotificationLine(QLabel* line)
+void MakeMessageLine(QLabel* line, TAnnouncer& announcer)
 {
     // Installing the same factory again is harmless: Qt keeps one of each.
-    QAccessible::installFactory(NotificationLineFactory);
-    line->setProperty(NotificationLineProperty, true);
+    QAccessible::installFactory(MessageLineFactory);
+    line->setProperty(MessageLineRoleProperty, static_cast<int>(announcer.LineRole()));
     KeepMessageInView(*line);
-#ifdef Q_OS_WIN
-    new TUiaAnnouncer(line);
-#endif
+    announcer.Watch(*line);
 }
 
-void AnnounceAgain(QLabel* line)
+void AnnounceAgain(QLabel* line, TAnnouncer& announcer)
 {
     // Qt's bridge turns this into the "showing" state change that screen readers answer.
     QAccessibleEvent event(line, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
+    announcer.AnnounceAgain(*line);
     BringMessageIntoView(*line);
-#ifdef Q_OS_WIN
-    line->findChild<TUiaAnnouncer*>(QString(), Qt::FindDirectChildrenOnly)->AnnounceSoon();
-#endif
 }

@@ -38,10 +38,12 @@ QString FromUtf8(std::string_view text)
 
 } // namespace
 
-TMainWindow::TMainWindow(TDrill drill, TErrorReport errorReport, QWidget* parent)
+TMainWindow::TMainWindow(TDrill drill, TErrorReport errorReport,
+                         std::unique_ptr<TAnnouncer> announcer, QWidget* parent)
     : QWidget(parent)
     , form_(std::move(drill), *this)
     , errorReport_(std::move(errorReport))
+    , announcer_(std::move(announcer))
 {
     using enum TControlId;
     setWindowTitle(QStringLiteral("Entraînements aux Tabrelles"));
@@ -77,7 +79,7 @@ TMainWindow::TMainWindow(TDrill drill, TErrorReport errorReport, QWidget* parent
     AddRows();
     AddButton(Button2, {64, 608, 177, 41}, QStringLiteral("Vérifier"));
     AddLabel(Label23, {12, 80, 421, 27}, 19);
-    MakeNotificationLine(static_cast<QLabel*>(Control(Label23)));
+    MakeMessageLine(static_cast<QLabel*>(Control(Label23)), *announcer_);
     AddButton(BitBtn1, {336, 696, 97, 41}, QStringLiteral("Quitter"));
     auto* quit = static_cast<TButton*>(Control(BitBtn1));
     quit->setIcon(CrispIcon(DoorGlyph_xpm));
@@ -85,7 +87,7 @@ TMainWindow::TMainWindow(TDrill drill, TErrorReport errorReport, QWidget* parent
     AddButton(Button3, {64, 696, 177, 41}, QStringLiteral("Recommencer"));
     for (const TControlId line : {Label24, Label25}) {
         AddLabel(line, {12, line == Label24 ? 615 : 656, 421, 27}, 19);
-        MakeNotificationLine(static_cast<QLabel*>(Control(line)));
+        MakeMessageLine(static_cast<QLabel*>(Control(line)), *announcer_);
     }
     SetTabOrder();
 
@@ -221,7 +223,7 @@ void TMainWindow::SetAccessibleDescription(TControlId control, std::string_view 
 
 void TMainWindow::AnnounceAgain(TControlId line)
 {
-    ::AnnounceAgain(static_cast<QLabel*>(Control(line)));
+    ::AnnounceAgain(static_cast<QLabel*>(Control(line)), *announcer_);
 }
 
 void TMainWindow::ReportError(std::string_view message)

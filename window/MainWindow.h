@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Announcer.h"
 #include "Controls.h"
 #include "Unit1.h"
 
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QScrollArea;
 
@@ -21,7 +23,9 @@ class TMainWindow : public QWidget, private TControls {
     Q_OBJECT
 
 public:
-    TMainWindow(TDrill drill, TErrorReport errorReport, QWidget* parent = nullptr);
+    // `announcer` tells screen readers the message lines.
+    TMainWindow(TDrill drill, TErrorReport errorReport, std::unique_ptr<TAnnouncer> announcer,
+                QWidget* parent = nullptr);
 
     // The window as designed, frame included, and the room its controls cover: a smaller
     // client area scrolls instead of cutting them off.
@@ -56,6 +60,7 @@ private:
 
     TForm1 form_;
     TErrorReport errorReport_;
+    std::unique_ptr<TAnnouncer> announcer_;
     QScrollArea* scrollArea_;
     QWidget* canvas_;
     std::array<QWidget*, ControlCount> controls_{};

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <map>
 #include <uiautomationcore.h>
 #include <windows.h>
 
@@ -146,24 +147,43 @@ void RaiseNotification(HWND window, const QString& text, const QString& activity
     element->Release();
 }
 
-} // namespace
+// Has Windows' screen readers speak a message line, once, when it shows and when it is announced
+// again, as a UI Automation notification of its window: Qt 6.4 raises no UI Automation event for
+// either. The focus stays where it is. Where Windows lacks notifications (before Windows 10
+// 1709), the line goes unspoken. Owned by the line it watches.
+class TLineNotifier : public QObject {
+public:
+    explicit TLineNotifier(QLabel& line);
 
-TUiaAnnouncer::TUiaAnnouncer(QLabel* line)
-    : QObject(line)
+    // Announces the line once the handler that changed it has run, with the text it then shows.
+    void AnnounceSoon();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Announce();
+
+    QLabel& line_;
+    bool pending_ = false;
+};
+
+TLineNotifier::TLineNotifier(QLabel& line)
+    : QObject(&line)
     , line_(line)
 {
-    line->installEventFilter(this);
+    line.installEventFilter(this);
 }
 
-void TUiaAnnouncer::AnnounceSoon()
+void TLineNotifier::AnnounceSoon()
 {
     if (!pending_) {
         pending_ = true;
-        QTimer::singleShot(0, this, &TUiaAnnouncer::Announce);
+        QTimer::singleShot(0, this, &TLineNotifier::Announce);
     }
 }
 
-bool TUiaAnnouncer::eventFilter(QObject*, QEvent* event)
+bool TLineNotifier::eventFilter(QObject*, QEvent* event)
 {
     // A spontaneous show is the window coming back from the taskbar, its lines unchanged.
     if (event->type() == QEvent::Show && !event->spontaneous()) {
@@ -172,14 +192,36 @@ bool TUiaAnnouncer::eventFilter(QObject*, QEvent* event)
     return false;
 }
 
-void TUiaAnnouncer::Announce()
+void TLineNotifier::Announce()
 {
     pending_ = false;
     // Hidden or emptied since, the line has nothing to say. Only the windows platform's window
     // ids are window handles.
-    if (line_->isVisible() && !line_->text().isEmpty() &&
+    if (line_.isVisible() && !line_.text().isEmpty() &&
         QGuiApplication::platformName() == QLatin1String("windows")) {
-        RaiseNotification(reinterpret_cast<HWND>(line_->window()->winId()), line_->text(),
-                          line_->objectName());
+        RaiseNotification(reinterpret_cast<HWND>(line_.window()->winId()), line_.text(),
+                          line_.objectName());
     }
+}
+
+// The message lines are plain text to Windows' screen readers, which hear them through the
+// notifications instead.
+class TUiaAnnouncer final : public TAnnouncer {
+public:
+    QAccessible::Role LineRole() const override { return QAccessible::StaticText; }
+
+    void Watch(QLabel& line) override { notifiers_[&line] = new TLineNotifier(line); }
+
+    void AnnounceAgain(QLabel& line) override { notifiers_.at(&line)->AnnounceSoon(); }
+
+private:
+    // Each owned by its line.
+    std::map<const QLabel*, TLineNotifier*> notifiers_;
+};
+
+} // namespace
+
+std::unique_ptr<TAnnouncer> MakeUiaAnnouncer()
+{
+    return std::make_unique<TUiaAnnouncer>();
 }

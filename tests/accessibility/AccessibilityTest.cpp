@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology learns of the window: the names, roles and states Qt's accessible
 // interfaces report, and the events that reach its bridge, recorded in place of the bridge.
+#include "Announcer.h"
 #include "BoxAnswerer.h"
 #include "Button.h"
 #include "Colours.h"
@@ -60,13 +61,8 @@ QString Name(QObject* object)
     return Accessible(object)->text(QAccessible::Name);
 }
 
-// Windows' screen readers hear the message lines through notifications of the window, and there
-// the lines are plain text.
-#ifdef Q_OS_WIN
-constexpr QAccessible::Role MessageLineRole = QAccessible::StaticText;
-#else
-constexpr QAccessible::Role MessageLineRole = QAccessible::Notification;
-#endif
+// The role the platform's screen readers hear the message lines by.
+const QAccessible::Role MessageLineRole = MakePlatformAnnouncer()->LineRole();
 
 } // namespace
 

@@ -12,7 +12,8 @@
 #include <utility>
 
 TWindowDriver::TWindowDriver(TErrorReport errorReport, std::unique_ptr<TRandom> random)
-    : form_(TDrill([this] { return now_; }, std::move(random)), std::move(errorReport))
+    : form_(TDrill([this] { return now_; }, std::move(random)), std::move(errorReport),
+            MakePlatformAnnouncer())
 {}
 
 bool TWindowDriver::Show()

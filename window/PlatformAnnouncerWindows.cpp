@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Announcer.h"
+#include "UiaAnnouncer.h"
+
+std::unique_ptr<TAnnouncer> MakePlatformAnnouncer()
+{
+    return MakeUiaAnnouncer();
+}
