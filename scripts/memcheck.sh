@@ -11,15 +11,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages "${run_packages[@]}" "${test_packages[@]}"
 configure_and_build tests --target monkey_test
 
-suppressions=()
-for file in "$repo_root"/tests/valgrind/*.supp; do
-    [ -e "$file" ] && suppressions+=("--suppressions=$file")
-done
-
 # This seed reaches every stage within these events, and never pastes the megabyte text,
 # whose error box alone would take minutes under valgrind.
 export QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled:
 export TABRELLES_MONKEY_SEED=17 TABRELLES_MONKEY_EVENTS=500
 exec valgrind --tool=memcheck --error-exitcode=99 --num-callers=40 \
     --leak-check=full --show-leak-kinds=definite,possible --errors-for-leak-kinds=definite,possible \
-    "${suppressions[@]}" "$tests_dir/tests/monkey/monkey_test"
+    "$tests_dir/tests/monkey/monkey_test"
