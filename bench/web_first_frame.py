@@ -269,8 +269,13 @@ class Chromium:
         self.close()
 
     def close(self):
+        # Asked to close, the browser waits for its helpers, which write to the profile as they
+        # end; stopped by a signal, it leaves them writing while the profile goes.
+        try:
+            self.call("Browser.close")
+        except BenchError:
+            pass
         os.close(self.to_browser)
-        self.process.terminate()
         try:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
