@@ -32,19 +32,17 @@ window.tabrellesStarted = () => {
   }
 };
 
-// A new version waiting since the last visit takes over before anything of the old is loaded,
-// so the page never mixes files of two versions.
+// A new version waiting since the last visit takes over at once: the page reloads with it. Until
+// then the old version's worker serves every file, so the page never mixes files of two versions.
 async function useLatestVersion() {
   if (!("serviceWorker" in navigator) || !window.isSecureContext) {
-    return true;
+    return;
   }
   const registration = await navigator.serviceWorker.getRegistration();
   if (registration && registration.waiting && navigator.serviceWorker.controller) {
     navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
     registration.waiting.postMessage("skipWaiting");
-    return false;
   }
-  return true;
 }
 
 function cannotStart(error) {
@@ -66,14 +64,6 @@ function startProgram() {
   document.body.append(program);
 }
 
-useLatestVersion()
-  .catch((error) => {
-    // Without its offline copy the page still works, online.
-    console.warn(error);
-    return true;
-  })
-  .then((ready) => {
-    if (ready) {
-      startProgram();
-    }
-  });
+startProgram();
+// Without its offline copy the page still works, online.
+useLatestVersion().catch((error) => console.warn(error));
