@@ -112,14 +112,19 @@ void TPageErrorBox::Show(std::string_view message)
         details.set("hidden", false);
         ById("errorbox-full").set("textContent", text);
     }
-    returnFocus_ = val::global("document")["activeElement"];
+    returnFocus_ = pressed_.isNull() ? val::global("document")["activeElement"] : pressed_;
     dialog_.call<void>("showModal");
-    ById("errorbox-ok").call<void>("focus");
+    KeepFocusOnOk();
 }
 
 void TPageErrorBox::Answer()
 {
     dialog_.call<void>("close");
+}
+
+void TPageErrorBox::KeepFocusOnOk()
+{
+    ById("errorbox-ok").call<void>("focus");
 }
 
 void TPageErrorBox::Closed()

@@ -53,8 +53,9 @@ void ButtonKey(const val& event, const std::string& type)
     }
 }
 
-void Click(const std::string& id)
+void Click(const val& button, const std::string& id)
 {
+    page->errorBox.Pressing(button);
     if (id == "Button1") {
         page->form.Button1Click();
     } else if (id == "Button2") {
@@ -69,6 +70,7 @@ void Click(const std::string& id)
         page->errorBox.Answer();
         return;
     }
+    page->errorBox.Pressed();
     page->controls.HandlerDone();
 }
 
@@ -90,6 +92,10 @@ void ErrorBoxEvent(const val& event, const std::string& type)
 {
     if (type == "close") {
         page->errorBox.Closed();
+    } else if (type == "focus") {
+        // A click on the window behind the box, or on its text, gives the box itself the focus,
+        // and the keys would then answer nothing: OK keeps it.
+        page->errorBox.KeepFocusOnOk();
     } else if (type == "keydown" && event["key"].as<std::string>() == "Escape") {
         // The browser would close the box on a held key's repeats too.
         event.call<void>("preventDefault");
@@ -116,7 +122,7 @@ void OnPageEvent(val event)
     } else if (tag == "INPUT") {
         FieldEvent(event, type);
     } else if (type == "click") {
-        Click(id);
+        Click(target, id);
     } else {
         ButtonKey(event, type);
     }
@@ -150,7 +156,8 @@ void RunPage(TDrill drill)
         }
     }
     const val document = val::global("document");
-    Listen(document.call<val>("getElementById", std::string("errorbox")), {"keydown", "close"});
+    Listen(document.call<val>("getElementById", std::string("errorbox")),
+           {"keydown", "focus", "close"});
     Listen(document.call<val>("getElementById", std::string("errorbox-ok")),
            {"click", "keydown", "keyup"});
     if (const val viewport = val::global("visualViewport"); !viewport.isUndefined()) {
