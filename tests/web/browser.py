@@ -9,11 +9,12 @@ import itertools
 import json
 import os
 import pathlib
-import queue
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
+from dataclasses import dataclass
 
 from tabrelles_test.xvfb import WAIT_SECONDS, Failure
 
@@ -34,45 +35,139 @@ def serve_forever(root, port):
 
 
 class StaticServer:
-    """Serves `root` on 127.0.0.1 at a free port, in a thread, until stopped."""
+    """Serves `root` on 127.0.0.1 in a thread until stopped, at `port` or else a free one. A
+    file named in `held` is sent only once `release` is called, so that a test sees the page
+    while it loads. With `max_age`, the files are given as fresh for that many seconds, as many
+    servers give them; else the browser takes them as fresh for a while after they last
+    changed."""
 
-    def __init__(self, root):
-        handler = functools.partial(_QuietHandler, directory=str(root))
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+    def __init__(self, root, held=(), port=0, max_age=None):
+        self.released = threading.Event()
+        if not held:
+            self.released.set()
+        handler = functools.partial(_TestHandler, directory=str(root), held=frozenset(held),
+                                    released=self.released, max_age=max_age)
+        self.httpd = _QuietServer(("127.0.0.1", port), handler)
+        self.port = self.httpd.server_address[1]
+        self.url = f"http://127.0.0.1:{self.port}/"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
+        self.running = True
+
+    def release(self):
+        self.released.set()
 
     def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        if self.running:
+            self.released.set()
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.running = False
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class _QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser drops a connection when it leaves a page before all of it came.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 class _TypedHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **CONTENT_TYPES}
 
 
-class _QuietHandler(_TypedHandler):
+class _TestHandler(_TypedHandler):
+    """Serves a test's files, quietly, holding back some or keeping them fresh if asked."""
+
+    def __init__(self, *args, held, released, max_age, **kwargs):
+        self.held = held
+        self.released = released
+        self.max_age = max_age
+        super().__init__(*args, **kwargs)
+
+    def send_head(self):
+        if pathlib.PurePosixPath(self.path.split("?")[0]).name in self.held:
+            self.released.wait(4 * WAIT_SECONDS)
+        return super().send_head()
+
+    def end_headers(self):
+        if self.max_age is not None:
+            self.send_header("Cache-Control", f"max-age={self.max_age}")
+        super().end_headers()
+
     def log_message(self, *args):
         pass
 
 
-class Browser:
-    """One headless chromium with one page; ends with the block."""
+@dataclass(frozen=True)
+class Device:
+    """A device as a page sees it: its browser's agent and platform, its screen in CSS pixels,
+    and whether it has a touch screen."""
+    name: str
+    width: int
+    height: int
+    user_agent: str = ""
+    platform: str = ""
+    scale: float = 1
+    touch: bool = False
+    mobile: bool = False
 
-    def __init__(self, width=800, height=900, touch=False, user_agent=None):
+
+DESKTOP = Device("desktop", 1024, 900)
+
+
+@dataclass(frozen=True)
+class Key:
+    key: str
+    code: str
+    key_code: int
+    text: str = None
+
+
+KEYS = {"Tab": Key("Tab", "Tab", 9), "Enter": Key("Enter", "Enter", 13, "\r"),
+        "Space": Key(" ", "Space", 32, " "), "Escape": Key("Escape", "Escape", 27)}
+# Modifier keys, as the DevTools protocol counts them.
+CTRL = 2
+SHIFT = 8
+
+
+def character_key(character):
+    if character.isdigit():
+        return Key(character, f"Digit{character}", ord(character), character)
+    if character.isascii() and character.isalpha():
+        return Key(character, f"Key{character.upper()}", ord(character.upper()), character)
+    if character == "-":
+        return Key(character, "Minus", 189, character)
+    # A character with no key of its own on a US layout, as a French keyboard's é.
+    return Key(character, "", 0, character)
+
+
+class Browser:
+    """One headless chromium with one page; ends with the block. What the page throws or logs as
+    an error is kept in `page_errors`."""
+
+    def __init__(self, device=DESKTOP):
         self.profile = tempfile.mkdtemp(prefix="tabrelles-chromium-")
         # The DevTools protocol on file descriptors 3 (to the browser) and 4 (from it).
         to_browser_read, self._to_browser = os.pipe()
         self._from_browser, from_browser_write = os.pipe()
         os.set_inheritable(to_browser_read, True)
         os.set_inheritable(from_browser_write, True)
-        command = ["chromium", "--headless", "--no-sandbox", "--remote-debugging-pipe",
-                   f"--user-data-dir={self.profile}", "--no-first-run", "--no-default-browser-check",
-                   "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+        command = ["chromium", "--headless", "--disable-gpu", "--remote-debugging-pipe",
+                   f"--user-data-dir={self.profile}", "--no-first-run",
+                   "--no-default-browser-check", "--disable-background-networking",
+                   "--disable-component-update", "--disable-sync",
                    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                    "--hide-scrollbars", "--force-color-profile=srgb", "--lang=fr-FR",
-                   f"--window-size={width},{height}", "about:blank"]
+                   "--window-size=1024,900", "about:blank"]
+        if os.geteuid() == 0:
+            command.insert(1, "--no-sandbox")
         # What the browser says goes to a file, told when it ends too early.
         self.log = open(pathlib.Path(self.profile) / "chromium.log", "w+b")
         self.process = subprocess.Popen(
@@ -85,22 +180,18 @@ class Browser:
         os.close(from_browser_write)
         self._ids = itertools.count(1)
         self._replies = {}
-        self._events = queue.Queue()
         self._reply_ready = threading.Condition()
+        self.session = None
+        self.page_errors = []
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         try:
             target = self.call("Target.createTarget", url="about:blank")["targetId"]
             self.session = self.call("Target.attachToTarget", targetId=target,
                                      flatten=True)["sessionId"]
-            for domain in ("Page", "Runtime", "Network"):
+            for domain in ("Page", "Runtime", "DOM", "Accessibility"):
                 self.send(f"{domain}.enable")
-            self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                      deviceScaleFactor=1, mobile=touch)
-            if touch:
-                self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-            if user_agent:
-                self.send("Emulation.setUserAgentOverride", userAgent=user_agent)
+            self.emulate(device)
         except BaseException:
             self.close()
             raise
@@ -139,10 +230,19 @@ class Browser:
                     with self._reply_ready:
                         self._replies[message["id"]] = message
                         self._reply_ready.notify_all()
-                else:
-                    self._events.put(message)
+                elif message.get("sessionId") == self.session:
+                    self._note_error(message["method"], message["params"])
         with self._reply_ready:
             self._reply_ready.notify_all()
+
+    def _note_error(self, method, params):
+        if method == "Runtime.exceptionThrown":
+            details = params["exceptionDetails"]
+            self.page_errors.append(details.get("exception", {}).get("description")
+                                    or details["text"])
+        elif method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert"):
+            self.page_errors.append(" ".join(str(arg.get("value", arg.get("description")))
+                                             for arg in params["args"]))
 
     def call(self, method, session=None, **params):
         """Sends a command to the browser, or to the page's session, and returns its result."""
@@ -169,6 +269,7 @@ class Browser:
         return self.call(method, session=self.session, **params)
 
     def evaluate(self, expression):
+        """The value of a JavaScript expression in the page, a promise's once it settles."""
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
                            awaitPromise=True)
         if "exceptionDetails" in result:
@@ -178,50 +279,67 @@ class Browser:
     def navigate(self, url):
         self.send("Page.navigate", url=url)
 
-    def reload(self):
-        self.send("Page.reload", ignoreCache=False)
-
     def screenshot_png(self):
         return base64.b64decode(self.send("Page.captureScreenshot", format="png")["data"])
 
-    def save_screenshot(self, path):
-        pathlib.Path(path).write_bytes(self.screenshot_png())
+    def emulate(self, device):
+        """Makes the page see `device`: its agent, its screen and its touch screen."""
+        if device.user_agent:
+            self.send("Emulation.setUserAgentOverride", userAgent=device.user_agent,
+                      platform=device.platform)
+        self.send("Emulation.setTouchEmulationEnabled", enabled=device.touch,
+                  maxTouchPoints=5 if device.touch else 1)
+        self.resize(device.width, device.height, device)
 
-    def set_offline(self, offline):
-        self.send("Network.emulateNetworkConditions", offline=offline, latency=0,
-                  downloadThroughput=-1, uploadThroughput=-1)
+    def resize(self, width, height, device=DESKTOP):
+        """The page's viewport, as a window's size or an on-screen keyboard changes it."""
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=device.scale, mobile=device.mobile)
+
+    def accessibility_tree(self):
+        """What a screen reader gets of the page: its nodes, with the backend id of the element
+        each stands for."""
+        return self.send("Accessibility.getFullAXTree")["nodes"]
+
+    def backend_node(self, expression):
+        """The backend id of the element a JavaScript expression gives."""
+        found = self.send("Runtime.evaluate", expression=expression)["result"]
+        return self.send("DOM.describeNode", objectId=found["objectId"])["node"]["backendNodeId"]
 
     # Real input, as the browser gets it from a keyboard, a mouse or a finger.
 
-    def key(self, key, code, key_code, text=None, modifiers=0):
-        """`modifiers`: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift, added up."""
-        down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": key_code,
-                "nativeVirtualKeyCode": key_code, "modifiers": modifiers}
-        if text is not None:
-            down["text"] = text
-            down["unmodifiedText"] = text
-        self.send("Input.dispatchKeyEvent", **down)
-        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
-                  windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code,
+    def key_down(self, key, modifiers=0, repeat=False):
+        """`modifiers`: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift, added up. `repeat`: sent by a held
+        key, as the keyboard repeats it."""
+        # With Ctrl, a key types nothing: the page gets the shortcut.
+        text = key.text if not modifiers & CTRL else None
+        event = {"type": "keyDown" if text else "rawKeyDown", "key": key.key, "code": key.code,
+                 "windowsVirtualKeyCode": key.key_code, "nativeVirtualKeyCode": key.key_code,
+                 "modifiers": modifiers, "autoRepeat": repeat}
+        if text:
+            event.update(text=text, unmodifiedText=text)
+        self.send("Input.dispatchKeyEvent", **event)
+
+    def key_up(self, key, modifiers=0):
+        self.send("Input.dispatchKeyEvent", type="keyUp", key=key.key, code=key.code,
+                  windowsVirtualKeyCode=key.key_code, nativeVirtualKeyCode=key.key_code,
                   modifiers=modifiers)
+
+    def press(self, name, modifiers=0, repeats=0):
+        """A named key of KEYS, or a character's; held for `repeats` repeats."""
+        key = KEYS.get(name) or character_key(name)
+        self.key_down(key, modifiers)
+        for _ in range(repeats):
+            self.key_down(key, modifiers, repeat=True)
+        self.key_up(key, modifiers)
 
     def type_text(self, text):
         for character in text:
-            if character.isdigit():
-                self.key(character, f"Digit{character}", ord(character), character)
-            elif character.isascii() and character.isalpha():
-                self.key(character, f"Key{character.upper()}", ord(character.upper()), character)
-            elif character == "-":
-                self.key(character, "Minus", 189, character)
-            else:
-                # A character with no key of its own on a US layout, as a French keyboard's é.
-                self.key(character, "", 0, character)
+            self.press(character)
 
-    def press(self, name, modifiers=0):
-        keys = {"Tab": ("Tab", 9, None), "Enter": ("Enter", 13, "\r"), "Space": ("Space", 32, " "),
-                "Escape": ("Escape", 27, None), "Backspace": ("Backspace", 8, None)}
-        code, key_code, text = keys[name]
-        self.key(" " if name == "Space" else name, code, key_code, text, modifiers)
+    def insert_text(self, text):
+        """Text as an on-screen keyboard or an input method gives it, with no key events."""
+        self.send("Input.insertText", text=text)
 
     def click(self, x, y):
         self.send("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
@@ -230,5 +348,6 @@ class Browser:
                       buttons=1 if kind == "mousePressed" else 0, clickCount=1)
 
     def tap(self, x, y):
-        self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.send("Input.dispatchTouchEvent", type="touchStart",
+                  touchPoints=[{"x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1}])
         self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])

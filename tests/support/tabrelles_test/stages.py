@@ -2,9 +2,9 @@
 """What each stage of a drill shows, control by control: on the desktop and in the browser."""
 
 from .real_window import BLANK, DRAWN, FIELD
-from .window import (ATTEMPTS_LINE, BLACK, BLUE, BUTTON1, BUTTON2_TOP, BUTTON3, EDIT1, GREEN, QUIT,
-                     RED, ROWS, SCORE, TIME_LINE, TIME_LINE_START, answer_field, question,
-                     verdict)
+from .window import (ANSWERS, ATTEMPTS_LINE, BLACK, BLUE, BUTTON1, BUTTON2_TOP, BUTTON3, EDIT1,
+                     GREEN, QUESTIONS, QUIT, RED, ROWS, SCORE, TIME_LINE, TIME_LINE_START,
+                     VERDICTS, answer_field, question, verdict)
 
 
 def input_stage():
@@ -35,3 +35,23 @@ def done_stage():
 
 def verdicts(table, answers):
     return [GREEN if answers[row - 1] == str(row * table) else RED for row in ROWS]
+
+
+# The controls each stage shows, by name.
+ALWAYS_SHOWN = {"Label1", "Label12", "BitBtn1"}
+
+
+def input_controls(message=False):
+    """`message`: after a rejected table number."""
+    return ALWAYS_SHOWN | {"Edit1", "Button1"} | ({"Label24"} if message else set())
+
+
+def drill_controls(checked=False):
+    shown = ALWAYS_SHOWN | {"Button2"} | set(QUESTIONS) | set(ANSWERS)
+    if checked:
+        shown |= set(VERDICTS) | {"Label23"}
+    return shown
+
+
+def done_controls():
+    return (drill_controls(checked=True) - {"Button2"}) | {"Label24", "Label25", "Button3"}

@@ -38,6 +38,10 @@ def attempts_text(attempts):
     return f"Et il t'a fallu {attempts} essais!"
 
 
+def prompt_text(table):
+    return f"Donne les réponses aux questions sur le livret de {table}"
+
+
 def conversion_report(text):
     """What the error box says of a text that is no whole number."""
     return f"'{text}' n'est pas une valeur entière correcte."
@@ -61,6 +65,7 @@ HEADING = (96, 8, 243, 22)
 INSTRUCTION_LINE = (16, 48, 357, 18)
 EDIT1 = (384, 40, 49, 30)
 BUTTON1 = (72, 72, 177, 41)
+BUTTON2 = (64, 608, 177, 41)
 # The part of « Vérifier » that the time line does not cover when it shows.
 BUTTON2_TOP = (64, 608, 177, 7)
 BUTTON3 = (64, 696, 177, 41)
@@ -83,3 +88,29 @@ def answer_field(row):
 
 def verdict(row):
     return (164, 128 + 40 * (row - 1), 221, 27)
+
+
+# Each row's question label, answer field and verdict label by name, row 1 first. Rows 11 and 12
+# were added after the others, hence their later numbers.
+ROW_NAMES = (("Label2", "Edit2", "Label13"), ("Label3", "Edit3", "Label14"),
+             ("Label4", "Edit4", "Label15"), ("Label5", "Edit5", "Label16"),
+             ("Label6", "Edit6", "Label17"), ("Label7", "Edit7", "Label18"),
+             ("Label8", "Edit8", "Label19"), ("Label9", "Edit9", "Label20"),
+             ("Label10", "Edit10", "Label21"), ("Label11", "Edit11", "Label22"),
+             ("Label26", "Edit12", "Label27"), ("Label28", "Edit13", "Label29"))
+QUESTIONS = tuple(names[0] for names in ROW_NAMES)
+ANSWERS = tuple(names[1] for names in ROW_NAMES)
+VERDICTS = tuple(names[2] for names in ROW_NAMES)
+
+# The tab stops in their order; hidden ones are skipped.
+TAB_ORDER = ("Edit1", "Button1", *ANSWERS, "Button2", "Button3", "BitBtn1")
+
+# Every control's rectangle by name. The heading and the instruction size themselves to their
+# text, keeping their left and top.
+DESIGN = {"Label1": HEADING, "Label12": INSTRUCTION_LINE, "Edit1": EDIT1, "Button1": BUTTON1,
+          "Label23": SCORE, "Button2": BUTTON2, "Label24": TIME_LINE,
+          "Label25": ATTEMPTS_LINE, "Button3": BUTTON3, "BitBtn1": QUIT,
+          **{names[0]: question(row) for row, names in zip(ROWS, ROW_NAMES)},
+          **{names[1]: answer_field(row) for row, names in zip(ROWS, ROW_NAMES)},
+          **{names[2]: verdict(row) for row, names in zip(ROWS, ROW_NAMES)}}
+SELF_SIZING = ("Label1", "Label12")
