@@ -8,7 +8,9 @@ const CACHE = "tabrelles-@VERSION@";
 const FILES = ["@FILES@"];
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+  // Fetched afresh: the browser's own cache may still hold the old version's files.
+  event.waitUntil(caches.open(CACHE).then((cache) =>
+    cache.addAll(FILES.map((name) => new Request(name, { cache: "reload" })))));
 });
 
 self.addEventListener("activate", (event) => {
