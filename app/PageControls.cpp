@@ -31,17 +31,13 @@ bool IsMessageLine(TControlId control)
            control == TControlId::Label25;
 }
 
-} // namespace
-
-val NearestInView()
+val InView(const char* across)
 {
     val options = val::object();
     options.set("block", "nearest");
-    options.set("inline", "nearest");
+    options.set("inline", across);
     return options;
 }
-
-namespace {
 
 // What is still to be spoken. A live region speaks what is added to it, so it is emptied first
 // and given the texts a moment later: the same text twice is then spoken twice.
@@ -61,6 +57,11 @@ void AddPendingAnnouncements()
 constexpr int AnnouncementDelayMs = 50;
 
 } // namespace
+
+val FocusInView()
+{
+    return InView("end");
+}
 
 EMSCRIPTEN_BINDINGS(page_announcer)
 {
@@ -92,13 +93,14 @@ void TPageControls::HandlerDone()
     std::vector<std::string> texts;
     const val focused = Document()["activeElement"];
     if (!focused.isNull()) {
-        focused.call<void>("scrollIntoView", NearestInView());
+        focused.call<void>("scrollIntoView", FocusInView());
     }
     // The last line brought into view wins where the view cannot hold them all.
     for (const TControlId line : linesToAnnounce_) {
         if (IsVisible(line)) {
             texts.push_back(Text(line));
-            Element(line).call<void>("scrollIntoView", NearestInView());
+            // A line wider than the view shows from its start.
+            Element(line).call<void>("scrollIntoView", InView("start"));
         }
     }
     linesToAnnounce_.clear();
@@ -147,6 +149,7 @@ void TPageControls::GiveFocus(TControlId control)
     // typed replaces it: here, as the focus event does not come while the page itself is not
     // focused.
     Element(control).call<void>("focus");
+    Element(control).call<void>("scrollIntoView", FocusInView());
     if (IsField(control)) {
         Element(control).call<void>("select");
     }

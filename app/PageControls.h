@@ -42,8 +42,9 @@ private:
     std::vector<TControlId> linesToAnnounce_;
 };
 
-// Options that have scrollIntoView move the view no more than it must.
-emscripten::val NearestInView();
+// Options that have scrollIntoView move the view down no more than it must, and across to the
+// leftmost place that shows the focused control: what a field answers stands on its left.
+emscripten::val FocusInView();
 
 // Speaks `texts` through the page's live region, each once, even where the same text was the
 // last one spoken.

@@ -120,6 +120,8 @@ void TPageErrorBox::Show(std::string_view message)
 void TPageErrorBox::Answer()
 {
     dialog_.call<void>("close");
+    // At once: the close event comes a moment later, after keys that may have moved the focus on.
+    Closed();
 }
 
 void TPageErrorBox::KeepFocusOnOk()

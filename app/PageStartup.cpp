@@ -112,7 +112,7 @@ void OnPageEvent(val event)
     const val target = event["currentTarget"];
     if (type == "resize") {
         // The on-screen keyboard has taken part of the screen: the field stays in view.
-        val::global("document")["activeElement"].call<void>("scrollIntoView", NearestInView());
+        val::global("document")["activeElement"].call<void>("scrollIntoView", FocusInView());
         return;
     }
     const auto id = target["id"].as<std::string>();

@@ -32,19 +32,6 @@ window.tabrellesStarted = () => {
   }
 };
 
-// A new version waiting since the last visit takes over at once: the page reloads with it. Until
-// then the old version's worker serves every file, so the page never mixes files of two versions.
-async function useLatestVersion() {
-  if (!("serviceWorker" in navigator) || !window.isSecureContext) {
-    return;
-  }
-  const registration = await navigator.serviceWorker.getRegistration();
-  if (registration && registration.waiting && navigator.serviceWorker.controller) {
-    navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
-    registration.waiting.postMessage("skipWaiting");
-  }
-}
-
 function cannotStart(error) {
   console.error(error);
   showStatus("Le programme n'a pas pu démarrer. Recharge la page pour réessayer.",
@@ -65,5 +52,3 @@ function startProgram() {
 }
 
 startProgram();
-// Without its offline copy the page still works, online.
-useLatestVersion().catch((error) => console.warn(error));

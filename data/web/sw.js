@@ -10,7 +10,8 @@ const FILES = ["@FILES@"];
 self.addEventListener("install", (event) => {
   // Fetched afresh: the browser's own cache may still hold the old version's files.
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((name) => new Request(name, { cache: "reload" })))));
+    cache.addAll(FILES.map((name) => new Request(name, { cache: "reload" }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -20,13 +21,6 @@ self.addEventListener("activate", (event) => {
         .filter((name) => name.startsWith("tabrelles-") && name !== CACHE)
         .map((name) => caches.delete(name))))
       .then(() => self.clients.claim()));
-});
-
-// The page asks a waiting version to take over before it loads anything.
-self.addEventListener("message", (event) => {
-  if (event.data === "skipWaiting") {
-    self.skipWaiting();
-  }
 });
 
 self.addEventListener("fetch", (event) => {
