@@ -78,30 +78,29 @@ private slots:
         QTest::addColumn<bool>("visibleAtStart");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("Edit1") << "Edit1" << QRect(384, 40, 49, 30) << 19 << true << true << "0";
-        QTest::newRow("Button1") << "Button1" << QRect(72, 72, 177, 41) << 16 << true << true
-                                 << "Tirage au sort";
-        QTest::newRow("Label23") << "Label23" << QRect(12, 80, 421, 27) << 19 << true << false
+        QTest::newRow("Edit1") << "Edit1" << DesignGeometry()["Edit1"] << 19 << true << true << "0";
+        QTest::newRow("Button1") << "Button1" << DesignGeometry()["Button1"] << 16 << true << true
+                                 << DrawCaption;
+        QTest::newRow("Label23") << "Label23" << DesignGeometry()["Label23"] << 19 << true << false
                                  << "";
-        QTest::newRow("Button2") << "Button2" << QRect(64, 608, 177, 41) << 16 << true << false
-                                 << "Vérifier";
-        QTest::newRow("Label24") << "Label24" << QRect(12, 615, 421, 27) << 19 << true << false
+        QTest::newRow("Button2") << "Button2" << DesignGeometry()["Button2"] << 16 << true << false
+                                 << CheckCaption;
+        QTest::newRow("Label24") << "Label24" << DesignGeometry()["Label24"] << 19 << true << false
                                  << "";
-        QTest::newRow("Label25") << "Label25" << QRect(12, 656, 421, 27) << 19 << true << false
+        QTest::newRow("Label25") << "Label25" << DesignGeometry()["Label25"] << 19 << true << false
                                  << "";
-        QTest::newRow("Button3") << "Button3" << QRect(64, 696, 177, 41) << 16 << true << false
-                                 << "Recommencer";
-        QTest::newRow("BitBtn1") << "BitBtn1" << QRect(336, 696, 97, 41) << 16 << true << true
-                                 << "Quitter";
+        QTest::newRow("Button3") << "Button3" << DesignGeometry()["Button3"] << 16 << true << false
+                                 << RestartCaption;
+        QTest::newRow("BitBtn1") << "BitBtn1" << DesignGeometry()["BitBtn1"] << 16 << true << true
+                                 << QuitCaption;
         for (std::size_t row = 0; row < RowCount; ++row) {
-            const int top = 128 + 40 * static_cast<int>(row);
             const TRowNames& names = RowNames[row];
             QTest::addRow("row %zu question", row + 1)
-                << names.Question << QRect(12, top, 75, 27) << 19 << true << false << "";
+                << names.Question << DesignGeometry()[names.Question] << 19 << true << false << "";
             QTest::addRow("row %zu answer", row + 1)
-                << names.Answer << QRect(104, top - 5, 49, 30) << 19 << true << false << "";
+                << names.Answer << DesignGeometry()[names.Answer] << 19 << true << false << "";
             QTest::addRow("row %zu verdict", row + 1)
-                << names.Verdict << QRect(164, top, 221, 27) << 19 << true << false << "";
+                << names.Verdict << DesignGeometry()[names.Verdict] << 19 << true << false << "";
         }
     }
 
@@ -156,17 +155,17 @@ private slots:
         auto* label1 = Control<QLabel>(*form_, "Label1");
         auto* label12 = Control<QLabel>(*form_, "Label12");
         QCOMPARE(label1->text(), WindowTitle);
-        QCOMPARE(label1->pos(), QPoint(96, 8));
+        QCOMPARE(label1->pos(), DesignGeometry()["Label1"].topLeft());
         QCOMPARE(label1->size(), label1->sizeHint());
         QCOMPARE(label1->font().pixelSize(), 19);
         QVERIFY(label1->font().bold());
         QCOMPARE(label12->text(), Instruction);
-        QCOMPARE(label12->pos(), QPoint(16, 48));
+        QCOMPARE(label12->pos(), DesignGeometry()["Label12"].topLeft());
         QCOMPARE(label12->font().pixelSize(), 16);
         QVERIFY(!label12->font().bold());
 
         driver_->Draw("7");
-        QCOMPARE(label12->pos(), QPoint(16, 48));
+        QCOMPARE(label12->pos(), DesignGeometry()["Label12"].topLeft());
         QCOMPARE(label12->size(), label12->sizeHint());
     }
 
@@ -342,10 +341,9 @@ private slots:
         auto* edit2 = Control<TEdit>(*form_, "Edit2");
         driver_->Draw(" 06");
         QCOMPARE(driver_->Stage(), EStage::Answering);
-        QCOMPARE(label12->text(),
-                 QStringLiteral("Donne les réponses aux questions sur le livret de 6"));
+        QCOMPARE(label12->text(), Prompt(6));
         for (std::size_t row = 0; row < RowCount; ++row) {
-            QCOMPARE(questionLabels[row]->text(), QString("%1 x 6").arg(row + 1));
+            QCOMPARE(questionLabels[row]->text(), Question(static_cast<std::int32_t>(row) + 1, 6));
             QVERIFY(answerFields[row]->text().isEmpty());
         }
         QVERIFY(!verdictLabels[0]->isVisible());
@@ -367,7 +365,7 @@ private slots:
             QCOMPARE(verdictLabels[row]->text(), right ? RightVerdict : WrongVerdict);
             QCOMPARE(TextColour(verdictLabels[row]), right ? ToQColor(clGreen) : ToQColor(clRed));
         }
-        QCOMPARE(label23->text(), QStringLiteral("Tu as donné 10 réponse justes !"));
+        QCOMPARE(label23->text(), Score(10));
         QCOMPARE(TextColour(label23), ToQColor(clBlue));
         QVERIFY(button2->isVisible());
     }
@@ -387,9 +385,9 @@ private slots:
         driver_->Check();
 
         QCOMPARE(driver_->Stage(), EStage::Done);
-        QCOMPARE(label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
-        QCOMPARE(label24->text(), QStringLiteral("Tu as mis 59 secondes pour faire tout juste!"));
-        QCOMPARE(label25->text(), QStringLiteral("Et il t'a fallu 2 essais!"));
+        QCOMPARE(label23->text(), Score(12));
+        QCOMPARE(label24->text(), TimeLine(59));
+        QCOMPARE(label25->text(), AttemptsLine(2));
         QCOMPARE(TextColour(label24), ToQColor(clBlue));
         QCOMPARE(TextColour(label25), ToQColor(clBlue));
         QCOMPARE(QApplication::focusWidget(), button3);
@@ -417,7 +415,7 @@ private slots:
         QVERIFY(edit2->text().isEmpty());
         driver_->Answer();
         driver_->Check();
-        QCOMPARE(label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
+        QCOMPARE(label25->text(), AttemptsLine(1));
     }
 
     void aNewDrawLeavesNoEarlierAnswerToUndo()
@@ -487,7 +485,7 @@ private slots:
         driver_->Check();
 
         QCOMPARE(row1Colour, ToQColor(clGreen)); // judged again, now right
-        QCOMPARE(score, QStringLiteral("Tu as donné 11 réponse justes !"));
+        QCOMPARE(score, Score(11));
         QCOMPARE(reports_.Reports().size(), std::size_t{1});
         QCOMPARE(reports_.Reports()[0].Message, ConversionMessage(""));
         QCOMPARE(driver_->Stage(), EStage::Checked);
@@ -501,7 +499,7 @@ private slots:
         edit6->setText(QStringLiteral("35"));
         edit9->setText(QStringLiteral("56"));
         driver_->Check();
-        QCOMPARE(label25->text(), QStringLiteral("Et il t'a fallu 3 essais!"));
+        QCOMPARE(label25->text(), AttemptsLine(3));
     }
 
     void unreadableAnswerAfterAFreshDrawLeavesLaterRowsEmptyAndNoScore()
@@ -527,7 +525,7 @@ private slots:
         edit6->setText(QStringLiteral("35"));
         driver_->Check();
         QVERIFY(label23->isVisible());
-        QCOMPARE(label23->text(), QStringLiteral("Tu as donné 12 réponse justes !"));
+        QCOMPARE(label23->text(), Score(12));
     }
 
     void enterPressesAFocusedButtonButNothingInAField()
@@ -595,7 +593,7 @@ private slots:
             // The repeats must not press "Recommencer", which the check gave the focus.
             QCOMPARE(driver_->Stage(), EStage::Done);
             QCOMPARE(QApplication::focusWidget(), button3);
-            QCOMPARE(label25->text(), QStringLiteral("Et il t'a fallu 1 essais!"));
+            QCOMPARE(label25->text(), AttemptsLine(1));
         } else {
             QCOMPARE(driver_->Stage(), EStage::Checked);
         }
@@ -629,10 +627,9 @@ private slots:
         driver_->Advance(9'000'000'000'000'000);
         driver_->Answer();
         driver_->Check();
-        QCOMPARE(label24->text(),
-                 QStringLiteral("Tu as mis 9000000000 secondes pour faire tout juste!"));
-        QCOMPARE(label24->geometry(), QRect(12, 615, 421, 27));
-        QVERIFY(label24->sizeHint().width() > 421);
+        QCOMPARE(label24->text(), TimeLine(9'000'000'000));
+        QCOMPARE(label24->geometry(), DesignGeometry()["Label24"]);
+        QVERIFY(label24->sizeHint().width() > label24->width());
     }
 
     void aSmallWindowScrollsTheFocusIntoView()

@@ -7,6 +7,7 @@
 #include "DoorGlyph.xpm"
 #include "Edit.h"
 #include "FocusInView.h"
+#include "ProductTitle.h"
 #include "SchemeColours.h"
 
 #include <QLabel>
@@ -46,7 +47,7 @@ TMainWindow::TMainWindow(TDrill drill, TErrorReport errorReport,
     , announcer_(std::move(announcer))
 {
     using enum TControlId;
-    setWindowTitle(QStringLiteral("Entraînements aux Tabrelles"));
+    setWindowTitle(FromUtf8(ProductTitle));
     resize(DesignSize);
     // The cream stays under any colour scheme; the texts and fields take colours that read on it.
     setPalette(CreamWindowPalette(palette()));
@@ -65,7 +66,7 @@ TMainWindow::TMainWindow(TDrill drill, TErrorReport errorReport,
     KeepFocusInView(*scrollArea_);
 
     AddLabel(Label1, {96, 8, 243, 22}, 19);
-    SetText(Label1, "Entraînements aux Tabrelles");
+    SetText(Label1, ProductTitle);
     AddLabel(Label12, {16, 48, 357, 18}, 16, false);
     // Liberation Sans, standing in for Arial, sets the instruction about 4% wider than the
     // window was designed for; a quarter pixel less between letters keeps it clear of Edit1.

@@ -5,8 +5,10 @@ of a site or in a folder of it: the page and its script, the program, its fonts,
 the quit button's glyph, the web app manifest, the offline copy's service worker and the
 licences; then a gzip and a brotli copy of each file a server may send compressed.
 
-Usage: make_dist.py --program-dir DIR --source-dir DIR --icon XPM --glyph XPM --fonts DIR
-       --licence NAME=FILE... --out DIR
+Usage: make_dist.py --program-dir DIR --source-dir DIR --title TITLE --icon XPM --glyph XPM
+       --fonts DIR --licence NAME=FILE... --out DIR
+  TITLE: the product's title, which the page, its caption, its heading and the folder's page
+  show, and under which a browser installs it
 """
 
 import argparse
@@ -22,6 +24,8 @@ COMPRESSED_SUFFIXES = {".html", ".js", ".wasm", ".webmanifest", ".txt", ".svg"}
 ICON_SIZES = (32, 192, 512)
 # The glyph's file for each screen density, by how many times its drawing is enlarged.
 GLYPH_NAMES = {1: "door.png", 2: "door@2x.png"}
+# The files that name the product, at @TABRELLES_TITLE@.
+TITLED = ("tabrelles.html", "index.html", "tabrelles.webmanifest")
 
 
 def render(drawing, geometry, path):
@@ -77,6 +81,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program-dir", required=True, type=pathlib.Path)
     parser.add_argument("--source-dir", required=True, type=pathlib.Path)
+    parser.add_argument("--title", required=True)
     parser.add_argument("--icon", required=True, type=pathlib.Path)
     parser.add_argument("--glyph", required=True, type=pathlib.Path)
     parser.add_argument("--fonts", required=True, type=pathlib.Path)
@@ -89,8 +94,10 @@ def main():
     out.mkdir(parents=True)
     for name in ("tabrelles.js", "tabrelles.wasm"):
         shutil.copyfile(args.program_dir / name, out / name)
-    for name in ("tabrelles.html", "index.html", "page.js", "tabrelles.webmanifest"):
-        shutil.copyfile(args.source_dir / name, out / name)
+    for name in TITLED:
+        text = (args.source_dir / name).read_bytes().decode("utf-8")
+        (out / name).write_bytes(text.replace("@TABRELLES_TITLE@", args.title).encode("utf-8"))
+    shutil.copyfile(args.source_dir / "page.js", out / "page.js")
     shutil.copytree(args.fonts, out / "fonts")
     render_images(args.icon, args.glyph, out)
     copy_licences(args.licence, out)

@@ -5,15 +5,17 @@ certificate: the build's dist target, the tests and tests/windows/installer_with
 make them here, the same way.
 
 Usage:
-  downloads.py sign FILE...
-  downloads.py installer --version V --publisher P --url URL --exe EXE --icon ICO
-                         --notices DIR --licence FILE --output SETUP.EXE
-  downloads.py msi --version V --publisher P --url URL --folder DIR --icon ICO --output FILE.msi
+  downloads.py sign --product TITLE FILE...
+  downloads.py installer --product TITLE --version V --publisher P --url URL --exe EXE
+                         --icon ICO --notices DIR --licence FILE --output SETUP.EXE
+  downloads.py msi --product TITLE --version V --publisher P --url URL --folder DIR --icon ICO
+                   --output FILE.msi
   downloads.py sums FOLDER FILE...
 
 `installer` runs makensis on installer.nsi; `msi` runs wixl on tabrelles.wxs, with FOLDER laid
 out as installed (tabrelles.exe and licences/); `sums` writes FOLDER/SHA256SUMS for the named
-files of FOLDER, as sha256sum does.
+files of FOLDER, as sha256sum does. TITLE is the product's title, as the program's window shows
+it.
 
 Signing (Authenticode, with osslsigncode) is set by the environment, so that no secret is ever
 on a command line:
@@ -36,7 +38,6 @@ import sys
 import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
-PRODUCT = "Entraînements aux Tabrelles"
 CERTIFICATE = "TABRELLES_SIGNING_CERTIFICATE"
 PASSWORD_FILE = "TABRELLES_SIGNING_PASSWORD_FILE"
 TIMESTAMP_URL = "TABRELLES_SIGNING_TIMESTAMP_URL"
@@ -45,6 +46,9 @@ DEFAULT_URL = "https://tabrelles.invalid/"
 # The Windows Installer package's, the same for every version, so that a newer one replaces an
 # older one; the setup.exe looks it up too. Never to change.
 UPGRADE_CODE = "{7DB0A935-CF21-40DB-80EA-FDFA9044B10E}"
+# makensis reads its command line in the locale's encoding, and wixl, which never sets its locale,
+# in GLib's CHARSET or else ASCII: the title's « î » reaches both whatever the caller's locale.
+UTF8_COMMAND_LINE = {**os.environ, "LC_ALL": "C.UTF-8", "CHARSET": "UTF-8"}
 
 
 class Failure(Exception):
@@ -64,8 +68,8 @@ def signing():
     return bool(os.environ.get(CERTIFICATE))
 
 
-def sign(paths, url=DEFAULT_URL):
-    """Signs each file in place: an .exe or an .msi, with SHA-256."""
+def sign(paths, product, url=DEFAULT_URL):
+    """Signs each file in place: an .exe or an .msi, with SHA-256, under the product's title."""
     certificate = os.environ.get(CERTIFICATE)
     if not certificate:
         raise Failure(f"nothing to sign with: {CERTIFICATE} is not set")
@@ -83,7 +87,7 @@ def sign(paths, url=DEFAULT_URL):
         signed = path.with_name(path.name + ".signed")
         signed.unlink(missing_ok=True)
         try:
-            run(["osslsigncode", "sign", *options, "-h", "sha256", "-n", PRODUCT, "-i", url,
+            run(["osslsigncode", "sign", *options, "-h", "sha256", "-n", product, "-i", url,
                  "-in", path, "-out", signed], stdout=subprocess.DEVNULL)
             os.replace(signed, path)
         finally:
@@ -96,17 +100,17 @@ def installer(args):
     # makensis reads and writes files from the script's folder.
     exe, icon, notices, licence, output = (pathlib.Path(path).resolve() for path in (
         args.exe, args.icon, args.notices, args.licence, args.output))
-    command = ["makensis", "-V2", "-INPUTCHARSET", "UTF8", f"-DVERSION={args.version}",
-               f"-DPUBLISHER={args.publisher}", f"-DURL={args.url}", f"-DEXE={exe}",
-               f"-DICON={icon}", f"-DNOTICES={notices}", f"-DLICENSE={licence}",
+    command = ["makensis", "-V2", "-INPUTCHARSET", "UTF8", f"-DPRODUCT={args.product}",
+               f"-DVERSION={args.version}", f"-DPUBLISHER={args.publisher}", f"-DURL={args.url}",
+               f"-DEXE={exe}", f"-DICON={icon}", f"-DNOTICES={notices}", f"-DLICENSE={licence}",
                f"-DMSI_UPGRADE_CODE={UPGRADE_CODE}", f"-DOUTFILE={output}"]
     if signing():
         # makensis runs it on the uninstaller as it builds it in, and on the finished installer,
         # with the signing settings in its environment.
         sign_command = shlex.join([sys.executable, str(pathlib.Path(__file__).resolve()),
-                                   "sign", "--url", args.url])
+                                   "sign", "--product", args.product, "--url", args.url])
         command.append(f"-DSIGN={sign_command}")
-    run([*command, HERE / "installer.nsi"])
+    run([*command, HERE / "installer.nsi"], env=UTF8_COMMAND_LINE)
 
 
 def heat_licences(folder, output):
@@ -135,14 +139,14 @@ def msi(args):
             (scratch / "program").symlink_to(folder)
             (scratch / "tabrelles.ico").symlink_to(pathlib.Path(args.icon).resolve())
             heat_licences(scratch / "program", scratch / "licences.wxs")
-            defines = {"Version": args.version, "Publisher": args.publisher, "Url": args.url,
-                       "Icon": "tabrelles.ico", "Folder": "program", "Win64": "yes",
-                       "UpgradeCode": UPGRADE_CODE}
+            defines = {"Product": args.product, "Version": args.version,
+                       "Publisher": args.publisher, "Url": args.url, "Icon": "tabrelles.ico",
+                       "Folder": "program", "Win64": "yes", "UpgradeCode": UPGRADE_CODE}
             run(["wixl", "--arch", "x64", "--output", partial,
                  *(f"--define={name}={value}" for name, value in defines.items()),
-                 HERE / "tabrelles.wxs", "licences.wxs"], cwd=scratch)
+                 HERE / "tabrelles.wxs", "licences.wxs"], cwd=scratch, env=UTF8_COMMAND_LINE)
         if signing():
-            sign([partial], args.url)
+            sign([partial], args.product, args.url)
         os.replace(partial, output)
     finally:
         partial.unlink(missing_ok=True)
@@ -163,10 +167,12 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     commands = parser.add_subparsers(dest="command", required=True)
     sign_parser = commands.add_parser("sign")
+    sign_parser.add_argument("--product", required=True)
     sign_parser.add_argument("--url", default=DEFAULT_URL)
     sign_parser.add_argument("files", nargs="+")
     for name in ("installer", "msi"):
         sub = commands.add_parser(name)
+        sub.add_argument("--product", required=True)
         sub.add_argument("--version", required=True)
         sub.add_argument("--publisher", required=True)
         sub.add_argument("--url", default=DEFAULT_URL)
@@ -182,7 +188,7 @@ def main(argv):
     args = parser.parse_args(argv[1:])
     try:
         if args.command == "sign":
-            sign(args.files, args.url)
+            sign(args.files, args.product, args.url)
         elif args.command == "installer":
             installer(args)
         elif args.command == "msi":

@@ -1,5 +1,6 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer, for NSIS 3 (makensis). Inputs, each a /D on makensis' command line:
+;   PRODUCT    the product's title, as the program's window shows it
 ;   VERSION    the program's version, three numbers (1.0.0)
 ;   PUBLISHER  who publishes it, as its version information says
 ;   EXE        the built tabrelles.exe
@@ -22,8 +23,8 @@ SetCompressor /SOLID lzma
 ManifestDPIAware true
 RequestExecutionLevel admin
 
-!ifndef VERSION | PUBLISHER | EXE | ICON | NOTICES | OUTFILE | URL | MSI_UPGRADE_CODE
-  !error "makensis needs /DVERSION= /DPUBLISHER= /DEXE= /DICON= /DNOTICES= /DOUTFILE= /DURL= /DMSI_UPGRADE_CODE="
+!ifndef PRODUCT | VERSION | PUBLISHER | EXE | ICON | NOTICES | OUTFILE | URL | MSI_UPGRADE_CODE
+  !error "makensis needs /DPRODUCT= /DVERSION= /DPUBLISHER= /DEXE= /DICON= /DNOTICES= /DOUTFILE= /DURL= /DMSI_UPGRADE_CODE="
 !endif
 !ifdef SIGN
   !uninstfinalize `${SIGN} "%1"` = 0
@@ -33,7 +34,6 @@ RequestExecutionLevel admin
   !define LICENSE "${__FILEDIR__}/../../LICENSE"
 !endif
 
-!define PRODUCT "Entraînements aux Tabrelles"
 !define PROGRAM_EXE "tabrelles.exe"
 !define UNINSTALLER "uninstall.exe"
 ; Laid out as in the portable zip: the program's licence among those of what it links in.

@@ -45,3 +45,26 @@ QString ConversionMessage(const QString& text)
 {
     return "'" + text + QStringLiteral("' n'est pas une valeur entière correcte");
 }
+
+const QMap<QString, QRect>& DesignGeometry()
+{
+    static const QMap<QString, QRect> geometry = [] {
+        QMap<QString, QRect> controls{
+            {"Label1", {96, 8, 243, 22}},    {"Label12", {16, 48, 357, 18}},
+            {"Edit1", {384, 40, 49, 30}},    {"Button1", {72, 72, 177, 41}},
+            {"Label23", {12, 80, 421, 27}},  {"Button2", {64, 608, 177, 41}},
+            {"Label24", {12, 615, 421, 27}}, {"Label25", {12, 656, 421, 27}},
+            {"Button3", {64, 696, 177, 41}}, {"BitBtn1", {336, 696, 97, 41}},
+        };
+        // The answer field stands a little higher than its row's labels.
+        int top = 128;
+        for (const TRowNames& row : RowNames) {
+            controls.insert(row.Question, {12, top, 75, 27});
+            controls.insert(row.Answer, {104, top - 5, 49, 30});
+            controls.insert(row.Verdict, {164, top, 221, 27});
+            top += 40;
+        }
+        return controls;
+    }();
+    return geometry;
+}

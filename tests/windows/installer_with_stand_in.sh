@@ -36,6 +36,7 @@ fi
 mkdir -p "$out"
 out=$(realpath -- "$out")
 version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$repo_root/CMakeLists.txt" | head -n 1)
+product=$(sed -n 's/^set(TABRELLES_TITLE "\(.*\)")$/\1/p' "$repo_root/CMakeLists.txt")
 publisher=$(sed -n 's/^set(TABRELLES_PUBLISHER "\(.*\)")$/\1/p' \
     "$repo_root/data/windows/CMakeLists.txt")
 
@@ -66,7 +67,8 @@ cp "$repo_root/LICENSE" "$program/licences/tabrelles-GPL-3.0.txt"
 cp "$notices"/* "$program/licences/"
 
 downloads=$repo_root/data/windows/downloads.py
-inputs=(--version "$version" --publisher "$publisher" --url "$url" --icon "$out/tabrelles.ico")
+inputs=(--product "$product" --version "$version" --publisher "$publisher" --url "$url"
+    --icon "$out/tabrelles.ico")
 setup=$out/tabrelles-$version-setup.exe
 msi=$out/tabrelles-$version.msi
 # Unsigned, as the build makes them without a certificate.

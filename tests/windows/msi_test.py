@@ -7,8 +7,8 @@ it builds itself from the same files, a downgrade refused, and the package and t
 each refusing to install over the other.
 Prints PASS or FAIL for each check; exits 1 when any fails.
 
-Usage: msi_test.py --msi FILE.msi --setup SETUP.EXE --version V --publisher P --url URL
-                   --icon ICO --folder DIR [--title TITLE]
+Usage: msi_test.py --msi FILE.msi --setup SETUP.EXE --product TITLE --version V --publisher P
+                   --url URL --icon ICO --folder DIR [--title TITLE]
   --setup and the options after it are those the build gave downloads.py for the package; DIR
   holds the files laid out as installed.
 """
@@ -72,10 +72,10 @@ def build_lower(args, scratch):
     """The same package numbered lower, built by downloads.py as the build builds it."""
     version = lower_version(args.version)
     output = pathlib.Path(scratch) / f"tabrelles-{version}.msi"
-    subprocess.run([sys.executable, DOWNLOADS, "msi", "--version", version, "--publisher",
-                    args.publisher, "--url", args.url, "--icon", args.icon, "--folder",
-                    args.folder, "--output", output], check=True, stdout=subprocess.DEVNULL,
-                   timeout=300)
+    subprocess.run([sys.executable, DOWNLOADS, "msi", "--product", args.product, "--version",
+                    version, "--publisher", args.publisher, "--url", args.url, "--icon",
+                    args.icon, "--folder", args.folder, "--output", output], check=True,
+                   stdout=subprocess.DEVNULL, timeout=300)
     return version, output
 
 
@@ -237,6 +237,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--msi", required=True, help="the package to check")
     parser.add_argument("--setup", required=True, help="the setup.exe built beside it")
+    parser.add_argument("--product", required=True)
     parser.add_argument("--version", required=True, help="the package's version")
     parser.add_argument("--publisher", required=True)
     parser.add_argument("--url", required=True)

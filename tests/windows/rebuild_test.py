@@ -109,8 +109,8 @@ def check(source, qt):
             raise Failure("a second build with nothing changed did some work")
 
         built = scratch.manifest.read_bytes()
-        edit(scratch.source / MANIFEST, "<description>Entraînements aux Tabrelles",
-             "<description>Entraînements aux Tabrelles, édités")
+        edit(scratch.source / MANIFEST, "<description>@TABRELLES_TITLE@",
+             "<description>@TABRELLES_TITLE@, édités")
         scratch.build_program("the manifest edited")
         if scratch.manifest.read_bytes() == built:
             raise Failure("the edit to the manifest did not reach the build's copy")

@@ -6,8 +6,8 @@ downloads.py as the build signs them, verify against the throwaway root and not 
 another; and the signed installer and package still install and uninstall silently under Wine.
 Prints PASS or FAIL for each check; exits 1 when any fails.
 
-Usage: signing_test.py --exe TABRELLES.EXE --version V --publisher P --url URL --icon ICO
-                       --notices DIR --licence LICENSE
+Usage: signing_test.py --exe TABRELLES.EXE --product TITLE --version V --publisher P --url URL
+                       --icon ICO --notices DIR --licence LICENSE
   the inputs the build gave downloads.py.
 """
 
@@ -106,12 +106,12 @@ def build_signed(args, env, out):
     (program / "licences").mkdir(parents=True)
     exe = program / "tabrelles.exe"
     shutil.copyfile(args.exe, exe)
-    downloads(env, "sign", "--url", args.url, exe)
+    downloads(env, "sign", "--product", args.product, "--url", args.url, exe)
     shutil.copyfile(args.licence, program / "licences" / "tabrelles-GPL-3.0.txt")
     for notice in pathlib.Path(args.notices).iterdir():
         shutil.copyfile(notice, program / "licences" / notice.name)
-    common = ["--version", args.version, "--publisher", args.publisher, "--url", args.url,
-              "--icon", args.icon]
+    common = ["--product", args.product, "--version", args.version, "--publisher",
+              args.publisher, "--url", args.url, "--icon", args.icon]
     setup = out / f"tabrelles-{args.version}-setup.exe"
     downloads(env, "installer", *common, "--exe", exe, "--notices", args.notices, "--licence",
               args.licence, "--output", setup)
@@ -159,7 +159,7 @@ def run(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    for name in ("exe", "version", "publisher", "url", "icon", "notices", "licence"):
+    for name in ("exe", "product", "version", "publisher", "url", "icon", "notices", "licence"):
         parser.add_argument(f"--{name}", required=True)
     args = parser.parse_args()
     return run_reporting(run, (args,), Failure)
