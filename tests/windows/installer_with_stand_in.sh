@@ -37,8 +37,7 @@ mkdir -p "$out"
 out=$(realpath -- "$out")
 version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$repo_root/CMakeLists.txt" | head -n 1)
 product=$(sed -n 's/^set(TABRELLES_TITLE "\(.*\)")$/\1/p' "$repo_root/CMakeLists.txt")
-publisher=$(sed -n 's/^set(TABRELLES_PUBLISHER "\(.*\)")$/\1/p' \
-    "$repo_root/data/windows/CMakeLists.txt")
+publisher=$(sed -n 's/^set(TABRELLES_PUBLISHER "\(.*\)")$/\1/p' "$repo_root/CMakeLists.txt")
 
 # The program's icon at the sizes Windows shows.
 for size in 16 32 48 256; do
