@@ -8,9 +8,10 @@ const CACHE = "tabrelles-@VERSION@";
 const FILES = ["@FILES@"];
 
 self.addEventListener("install", (event) => {
-  // Fetched afresh: the browser's own cache may still hold the old version's files.
+  // Checked with the server: the browser's own cache may still hold the old version's files,
+  // and what it holds of this version need not come again.
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((name) => new Request(name, { cache: "reload" }))))
+    cache.addAll(FILES.map((name) => new Request(name, { cache: "no-cache" }))))
     .then(() => self.skipWaiting()));
 });
 
