@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Button.h"
 #include "Colours.h"
-#include "SchemeColours.h"
 #include "ControlLookup.h"
 #include "Edit.h"
 #include "ErrorReportRecorder.h"
 #include "KeyboardKey.h"
 #include "MainWindow.h"
+#include "SchemeColours.h"
 #include "WindowDesign.h"
 #include "WindowDriver.h"
 
@@ -492,7 +492,8 @@ private slots:
         QCOMPARE(reports_.Reports()[0].Message, ConversionMessage(""));
         QCOMPARE(driver_->Stage(), EStage::Checked);
         for (std::size_t row = 4; row < RowCount; ++row) {
-            QCOMPARE(TextColour(verdictLabels[row]), ToQColor(clGreen)); // as the first check left it
+            QCOMPARE(TextColour(verdictLabels[row]),
+                     ToQColor(clGreen)); // as the first check left it
         }
         QCOMPARE(form_->DrillState().Attempts, 2);
         QCOMPARE(QApplication::focusWidget(), button2);
@@ -665,6 +666,54 @@ private slots:
         QTest::keyClick(button2, Qt::Key_Space);
         QCOMPARE(QApplication::focusWidget(), button3);
         QVERIFY(inView(button3));
+    }
+
+    // The focused answer comes into view with its question, which stands on its left.
+    void aNarrowWindowShowsTheFocusedAnswerWithItsQuestion_data()
+    {
+        QTest::addColumn<bool>("narrowedFirst");
+        QTest::addColumn<int>("row");
+        QTest::newRow("drawn in a narrow window, the focus on the first answer") << true << 0;
+        QTest::newRow("narrowed with the focus on the last answer") << false << 11;
+    }
+
+    void aNarrowWindowShowsTheFocusedAnswerWithItsQuestion()
+    {
+        QFETCH(bool, narrowedFirst);
+        QFETCH(int, row);
+        auto* area = form_->findChild<QScrollArea*>();
+        // Both bars show once the area has taken the window's new size.
+        const auto narrow = [this, area] {
+            form_->resize(300, 250);
+            return QTest::qWaitFor([area] {
+                return area->horizontalScrollBar()->isVisible() &&
+                       area->verticalScrollBar()->isVisible();
+            });
+        };
+        if (narrowedFirst) {
+            QVERIFY(narrow());
+        }
+        driver_->Draw("7");
+        const TRowNames& names = RowNames[static_cast<std::size_t>(row)];
+        auto* answer = Control(*form_, names.Answer);
+        if (!narrowedFirst) {
+            answer->setFocus();
+            QVERIFY(narrow());
+        }
+        QCOMPARE(QApplication::focusWidget(), answer);
+
+        const auto box = [this, area](const QString& name) {
+            const QWidget* control = Control(*form_, name);
+            return QRect(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        };
+        const QRect view = area->viewport()->rect();
+        QVERIFY(view.contains(box(names.Answer)));
+        // Up and down, the view follows the field's text cursor, which leaves the question's
+        // lowest pixel row out at the bottom edge; across, the question shows whole.
+        const QRect question = box(names.Question);
+        QVERIFY2(question.left() >= view.left() && question.right() <= view.right(),
+                 qPrintable(names.Question));
+        QCOMPARE(area->horizontalScrollBar()->value(), 0);
     }
 
     void aMessageComesIntoViewWithTheFocusWhereBothFit_data()
