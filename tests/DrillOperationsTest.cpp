@@ -221,7 +221,14 @@ TEST_F(DrillTest, EveryFormOfTheRightValueIsRight)
 TEST_F(DrillTest, UnreadableAnswerStopsTheCheckAfterTheRowsAbove)
 {
     drill.StartDrill("7");
-    drill.CheckAnswers(WrongAnswers());
+    // Answers of their own in every row, none zero, so that a row the stopped check clears or
+    // writes shows.
+    TRowTexts earlierTexts;
+    for (std::size_t row = 0; row < RowCount; ++row) {
+        earlierTexts[row] = std::to_string(100 + row);
+    }
+    drill.CheckAnswers(earlierTexts);
+    const TRowValues earlier = drill.State().Answers;
 
     for (const std::string bad : {"", "-$15", "+0x15", "21 "}) {
         SCOPED_TRACE(bad);
@@ -242,8 +249,9 @@ TEST_F(DrillTest, UnreadableAnswerStopsTheCheckAfterTheRowsAbove)
         EXPECT_EQ(state.Attempts, attemptsBefore + 1);
         EXPECT_EQ(state.Correct, 4);
         EXPECT_EQ(state.Answers[3], state.Multipliers[3] * 7);
-        EXPECT_EQ(state.Answers[4], 0);
-        EXPECT_EQ(state.Answers[7], 0);
+        for (std::size_t row = result.RowsDone; row < RowCount; ++row) {
+            EXPECT_EQ(state.Answers[row], earlier[row]) << "row " << row + 1;
+        }
     }
 }
 

@@ -665,6 +665,54 @@ private slots:
         QVERIFY(inView(button3));
     }
 
+    // The focused answer comes into view with its question, which stands on its left.
+    void aNarrowWindowShowsTheFocusedAnswerWithItsQuestion_data()
+    {
+        QTest::addColumn<bool>("narrowedFirst");
+        QTest::addColumn<int>("row");
+        QTest::newRow("drawn in a narrow window, the focus on the first answer") << true << 0;
+        QTest::newRow("narrowed with the focus on the last answer") << false << 11;
+    }
+
+    void aNarrowWindowShowsTheFocusedAnswerWithItsQuestion()
+    {
+        QFETCH(bool, narrowedFirst);
+        QFETCH(int, row);
+        auto* area = form_->findChild<QScrollArea*>();
+        // Both bars show once the area has taken the window's new size.
+        const auto narrow = [this, area] {
+            form_->resize(300, 250);
+            return QTest::qWaitFor([area] {
+                return area->horizontalScrollBar()->isVisible() &&
+                       area->verticalScrollBar()->isVisible();
+            });
+        };
+        if (narrowedFirst) {
+            QVERIFY(narrow());
+        }
+        driver_->Draw("7");
+        const TRowNames& names = RowNames[static_cast<std::size_t>(row)];
+        auto* answer = Control(*form_, names.Answer);
+        if (!narrowedFirst) {
+            answer->setFocus();
+            QVERIFY(narrow());
+        }
+        QCOMPARE(QApplication::focusWidget(), answer);
+
+        const auto box = [this, area](const QString& name) {
+            const QWidget* control = Control(*form_, name);
+            return QRect(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        };
+        const QRect view = area->viewport()->rect();
+        QVERIFY(view.contains(box(names.Answer)));
+        // Up and down, the view follows the field's text cursor, which leaves the question's
+        // lowest pixel row out at the bottom edge; across, the question shows whole.
+        const QRect question = box(names.Question);
+        QVERIFY2(question.left() >= view.left() && question.right() <= view.right(),
+                 qPrintable(names.Question));
+        QCOMPARE(area->horizontalScrollBar()->value(), 0);
+    }
+
     void aMessageComesIntoViewWithTheFocusWhereBothFit_data()
     {
         QTest::addColumn<QSize>("size");

@@ -3,9 +3,9 @@
 """Checks the Windows installer under Wine, in a private prefix on a private X server: silent
 install and uninstall, the program started from its shortcut, install and uninstall refused
 while it runs, the uninstall that a deployment script waits for, an older installer refused
-over a newer install, an install into a folder whose parent it creates, an install into a
-folder of the user's, an install over a previous one, and the installer's and uninstaller's
-pages driven from the keyboard.
+over a newer install, installs into folders whose parents it creates (one under an empty
+folder that was there before, which stays), an install into a folder of the user's, an install
+over a previous one, and the installer's and uninstaller's pages driven from the keyboard.
 Prints PASS or FAIL for each check; exits 1 when any fails.
 
 Usage: installer_test.py --setup SETUP.EXE --version VERSION --publisher PUBLISHER --url URL
@@ -31,9 +31,14 @@ PRODUCT = TITLE
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tabrelles"
 DEFAULT_FOLDER = r"C:\Program Files\Tabrelles"
 SHORTCUT = rf"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\{PRODUCT}.lnk"
-# A folder an administrator gives, under a parent that does not exist yet.
-CREATED_PARENT = r"C:\Programmes scolaires"
-CREATED_FOLDER = CREATED_PARENT + r"\Élève Tabrelles"
+# Folders an administrator gives, under parents that do not exist yet: each with the highest
+# parent that the install creates, and the empty folder above that one, there before and to be
+# kept, if any.
+CREATED_FOLDERS = [
+    (r"C:\Programmes scolaires\Élève Tabrelles", r"C:\Programmes scolaires", None),
+    (r"C:\Classe vide\Programmes scolaires\Élève Tabrelles",
+     r"C:\Classe vide\Programmes scolaires", r"C:\Classe vide"),
+]
 # A folder of the user's, with a space and an accent, holding a file of theirs.
 USER_FOLDER = r"C:\Jeux éducatifs"
 USER_FILE = USER_FOLDER + r"\mes notes.txt"
@@ -457,13 +462,18 @@ def run(setup, title, build, pictures):
         expect_unchanged(checks, "the newer install's uninstall leaves nothing behind", wine,
                          empty)
 
-        print(f"An install into a folder whose parent it creates: {CREATED_FOLDER}", flush=True)
-        silent_install(wine, checks, setup_path, CREATED_FOLDER)
-        checks.expect(f"the program is installed in {CREATED_FOLDER}",
-                      wine.unix_path(CREATED_FOLDER + "\\" + PROGRAM).is_file())
-        silent_uninstall(wine, checks, CREATED_FOLDER)
-        expect_unchanged(checks, f"the uninstall removes {CREATED_PARENT} too, which the install "
-                         "created, and leaves nothing behind", wine, empty)
+        for folder, created, found in CREATED_FOLDERS:
+            print(f"An install into a folder whose parent it creates: {folder}", flush=True)
+            if found:
+                wine.unix_path(found).mkdir()
+            before = wine.snapshot()
+            silent_install(wine, checks, setup_path, folder)
+            checks.expect(f"the program is installed in {folder}",
+                          wine.unix_path(folder + "\\" + PROGRAM).is_file())
+            silent_uninstall(wine, checks, folder)
+            kept = f", keeps the empty {found} that it found," if found else ""
+            expect_unchanged(checks, f"the uninstall removes {created} too, which the install "
+                             f"created{kept} and leaves nothing else behind", wine, before)
 
         print(f"A second install, into a folder of the user's: {USER_FOLDER}", flush=True)
         user_file = wine.unix_path(USER_FILE)

@@ -7,7 +7,8 @@ from another process, so a stand-in for Windows' uiautomationcore.dll, put in th
 system folder and loaded by the program alone, reads it from inside: each time uia_poke asks
 the program's windows for their root, it writes the tree it finds below it, and it records every
 UI Automation event raised. The drill is done from the keyboard, as a child who cannot see the
-screen would, with the multipliers that the program draws itself, read from the answers' names.
+screen would, with the multipliers that the program draws itself, read from the answers' names;
+once, the window goes to the taskbar and comes back, which uia_poke has it do.
 
 Usage: uia_drill.py PROGRAM.exe STAND_IN.dll POKE.exe
 """
@@ -135,6 +136,15 @@ class Automation:
         if len(read) != 1:
             raise Failure(f"{len(read)} windows, expected the main window alone")
         return read[0]
+
+    def to_taskbar_and_back(self):
+        """Minimises the program's window and restores it, as its caption's button and the
+        taskbar do; each returns once the window has handled it."""
+        for command in ("minimise", "restore"):
+            done = subprocess.run([WINE, self.poke, command], env=self.window.env,
+                                  capture_output=True, timeout=4 * WAIT_SECONDS)
+            if done.returncode != 1:
+                raise Failure(f"{done.returncode} windows took « {command} », expected one")
 
     def notifications(self):
         return [r for r in self.records() if "notification" in r]
@@ -291,6 +301,17 @@ def drive(window, uia):
                           [score_text(12), time_line, attempts_text(2)]))
     tree.expect_focus("Button", RESTART_CAPTION)
 
+    # Sent to the taskbar and brought back, the window gives the focus back where it was, and
+    # says nothing of lines it has said already.
+    uia.focus_moves()
+    uia.to_taskbar_and_back()
+    moves = wait_for("the focus back with the window", uia.focus_moves)
+    if moves != [("Button", RESTART_CAPTION)]:
+        raise Failure(f"coming back, the window moved the focus through {moves}, expected "
+                      f"« {RESTART_CAPTION} »")
+    # No window manager gives its X window the keyboard again.
+    window.focus(window.window)
+
     # Back to the table number, then an error box for a number that is not one.
     window.key("Return")
     uia.expect_focus_moves("back to the table number", [("Edit", INSTRUCTION)])
@@ -320,7 +341,8 @@ def drive(window, uia):
 
 def expect_announcements(uia, time_line):
     """One notification for each line as it showed or changed, from the main window, in
-    order, spoken in full and none dropped."""
+    order, spoken in full and none dropped; none again as the window came back from the
+    taskbar, which would have come before the program ended."""
     expected = [("Label24", RANGE_MESSAGE), ("Label23", score_text(11)),
                 ("Label23", score_text(12)), ("Label24", time_line),
                 ("Label25", attempts_text(2))]

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Asks every shown window of Qt's in the Wine prefix for its UI Automation root, as a screen
 // reader's first question would be, so that the stand-in uiautomationcore.dll inside the program
-// records its tree. The exit code is the number of windows asked; each has answered by then.
+// records its tree. With `minimise` or `restore`, sends each of them to the taskbar or brings it
+// back instead, with the system command that the caption's button and the taskbar send. The exit
+// code is the number of windows asked; each has answered by then.
+#include <cstring>
 #include <cwchar>
 #include <windows.h>
 
@@ -13,15 +16,24 @@ constexpr LPARAM UiaRootObjectId = -25;
 // Long enough for a tree of a few hundred elements to be read under a loaded Wine.
 constexpr UINT AnswerMilliseconds = 30000;
 
-BOOL CALLBACK Poke(HWND window, LPARAM asked)
+// What each window is sent, and how many answered.
+struct TRequest {
+    UINT Message;
+    WPARAM WParam;
+    LPARAM LParam;
+    int Answered;
+};
+
+BOOL CALLBACK Send(HWND window, LPARAM data)
 {
+    auto& request = *reinterpret_cast<TRequest*>(data);
     wchar_t className[64];
     if (IsWindowVisible(window) && GetClassNameW(window, className, 64) > 0 &&
         std::wcsncmp(className, L"Qt", 2) == 0) {
         DWORD_PTR result = 0;
-        if (SendMessageTimeoutW(window, WM_GETOBJECT, 0, UiaRootObjectId, SMTO_ABORTIFHUNG,
-                                AnswerMilliseconds, &result) != 0) {
-            ++*reinterpret_cast<int*>(asked);
+        if (SendMessageTimeoutW(window, request.Message, request.WParam, request.LParam,
+                                SMTO_ABORTIFHUNG, AnswerMilliseconds, &result) != 0) {
+            ++request.Answered;
         }
     }
     return TRUE;
@@ -29,9 +41,16 @@ BOOL CALLBACK Poke(HWND window, LPARAM asked)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    int asked = 0;
-    EnumWindows(Poke, reinterpret_cast<LPARAM>(&asked));
-    return asked;
+    TRequest request{WM_GETOBJECT, 0, UiaRootObjectId, 0};
+    if (argc == 2 && std::strcmp(argv[1], "minimise") == 0) {
+        request = {WM_SYSCOMMAND, SC_MINIMIZE, 0, 0};
+    } else if (argc == 2 && std::strcmp(argv[1], "restore") == 0) {
+        request = {WM_SYSCOMMAND, SC_RESTORE, 0, 0};
+    } else if (argc != 1) {
+        return -1;
+    }
+    EnumWindows(Send, reinterpret_cast<LPARAM>(&request));
+    return request.Answered;
 }

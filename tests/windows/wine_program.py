@@ -7,8 +7,11 @@ that drops one reads differently. Wine draws Arial as Liberation Sans, as Debian
 
 Wine draws Windows' frame, as no window manager runs here; with `undecorated`, Wine leaves the
 frame to a window manager, and the client area stands alone where the frame would have put it.
+With --dpi, the window is only placed and closed, on a screen scaled to that resolution, where
+it must come out the design's size, scaled, and centred all the same.
 
 Usage: wine_program.py PROGRAM.exe SCREENSHOT.png [undecorated]
+       wine_program.py PROGRAM.exe --dpi DPI
 """
 
 import os
@@ -103,9 +106,17 @@ def run(program, screenshot, windows_frame):
         window.expect_exit_code_zero()
 
 
+def run_scaled(program, dpi):
+    with RealWindow(program, dpi=dpi) as window:
+        window.key("alt+F4")
+        window.expect_exit_code_zero()
+
+
 def main(argv):
     if len(argv) == 3 or len(argv) == 4 and argv[3] == "undecorated":
         return run_reporting(run, [argv[1], argv[2], len(argv) == 3], Failure)
+    if len(argv) == 4 and argv[2] == "--dpi" and argv[3].isdigit():
+        return run_reporting(run_scaled, [argv[1], int(argv[3])], Failure)
     print(__doc__, file=sys.stderr)
     return 2
 

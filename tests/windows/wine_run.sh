@@ -14,6 +14,8 @@ wine=/usr/lib/wine/wine64
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         "$wine" wineboot -i >/dev/null 2>&1
+        # Wine's session ends with its last program, and one started as it ends can be killed.
+        wineserver -w
         # Windows has Arial; Wine has its metric twin, as Debian has.
         "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' \
             /f >/dev/null 2>&1

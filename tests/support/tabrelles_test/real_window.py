@@ -6,14 +6,17 @@ rectangle, and a label's text colour is the second most frequent colour there, a
 background (anti-aliased edges blend, the glyphs' cores do not).
 """
 
+import math
+import pathlib
 import re
 import subprocess
+import tempfile
 
+from .wine import RUN_SECONDS, WINE, WINESERVER
 from .window import CREAM, DESIGN_SIZE, TITLE, WHITE
 from .xvfb import WAIT_SECONDS, Failure, XServer, colour_counts, end_process, wait_for
 
 SCREEN_SIZE = (1280, 1024)
-WINE = "/usr/lib/wine/wine64"
 
 # What a rectangle may show, besides a text colour.
 BLANK = "nothing but the background"
@@ -75,13 +78,17 @@ def _cream_inside(grab):
 class RealWindow(XServer):
     """The program's window on a private Xvfb; both processes end when the block is left."""
 
-    def __init__(self, program, environment=None, windows_frame=True):
+    def __init__(self, program, environment=None, windows_frame=True, dpi=96):
         """`environment`: variables set for the program on top of the test's own.
 
         A Windows program runs under Wine, in the prefix that the test's WINEPREFIX names. With
         `windows_frame`, Wine draws Windows' frame, as no window manager runs here; without it,
-        Wine leaves the frame to a window manager, and no one draws it."""
-        super().__init__(f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24")
+        Wine leaves the frame to a window manager, and no one draws it. `dpi` is Windows' screen
+        resolution: 96 at 100 %, 120, 144 or 192 at 125, 150 or 200 %, where the screen has that
+        many more pixels, so as to hold as many logical ones."""
+        self.dpi = dpi
+        width, height = (round(length * dpi / 96) for length in SCREEN_SIZE)
+        super().__init__(f"{width}x{height}x24")
         self.program = program
         self.environment = environment or {}
         self.windows_frame = windows_frame
@@ -96,11 +103,7 @@ class RealWindow(XServer):
         self.env.update(self.environment)
         windows = self.program.endswith(".exe")
         if windows:
-            # Wine reads this as the program starts.
-            managed = "N" if self.windows_frame else "Y"
-            subprocess.run([WINE, "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
-                            "/d", managed, "/f"], env=self.env, capture_output=True, check=True,
-                           timeout=WAIT_SECONDS)
+            self._set_up_wine()
         command = [WINE, self.program] if windows else [self.program]
         self.app = subprocess.Popen(command, env=self.env)
 
@@ -121,12 +124,56 @@ class RealWindow(XServer):
                 raise Failure(f"window at {self.origin}, expected centred at {centre}")
         self.focus(self.window)
 
+    def _set_up_wine(self):
+        """Sets the frame and the screen resolution, which Wine reads as the program starts.
+
+        Wine's session in a prefix ends with its last program (Debian starts wineserver with
+        -p0), and a program started while it ends can be turned away or killed: each session
+        here starts once the one before has ended."""
+        self._wait_for_wine_to_end()
+        managed = "N" if self.windows_frame else "Y"
+        with tempfile.TemporaryDirectory() as scratch:
+            settings = pathlib.Path(scratch) / "settings.reg"
+            settings.write_text("Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"
+                                f'"Managed"="{managed}"\r\n\r\n'
+                                "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+                                f'"LogPixels"=dword:{self.dpi:08x}\r\n', encoding="ascii")
+            done = subprocess.run([WINE, "reg", "import", "Z:" + str(settings).replace("/", "\\")],
+                                  env=self.env, capture_output=True, text=True, errors="replace",
+                                  timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise Failure(f"Wine's settings not written, exit code {done.returncode}: "
+                          f"{done.stdout.strip()} {done.stderr.strip()}")
+        self._wait_for_wine_to_end()
+
+    def _wait_for_wine_to_end(self):
+        try:
+            subprocess.run([WINESERVER, "-w"], env=self.env, timeout=RUN_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"Wine still running in the prefix after {RUN_SECONDS} s") from None
+
     def _find_client_in_frame(self, centre):
         """Waits for the window, Windows' frame included, to take the design's size and place
-        once the program has learnt its frame; then finds its client area inside that frame."""
-        wait_for("the window placed with Windows' frame",
-                 lambda: self._read_geometry() == DESIGN_SIZE and self.origin == centre,
-                 lambda: f": {self.size[0]} x {self.size[1]} at {self.origin}")
+        once the program has learnt its frame; then finds its client area inside that frame.
+
+        On a scaled screen, each edge may stand up to a logical pixel from the design's, scaled:
+        the program rounds the frame, which Windows gives in device pixels, to logical ones."""
+        scale = self.dpi / 96
+        slack = math.ceil(scale) if self.dpi != 96 else 0
+        left, top = centre
+        wanted = [scale * edge for edge in (left, top, left + DESIGN_SIZE[0],
+                                            top + DESIGN_SIZE[1])]
+
+        def placed():
+            width, height = self._read_geometry()
+            x, y = self.origin
+            return all(abs(edge - expected) <= slack for edge, expected in
+                       zip((x, y, x + width, y + height), wanted))
+
+        wait_for("the window placed with Windows' frame", placed,
+                 lambda: f": {self.size[0]} x {self.size[1]} at {self.origin}, expected edges "
+                 f"{wanted} within {slack} pixels")
         found = []
 
         def framed_client():
@@ -172,7 +219,7 @@ class RealWindow(XServer):
             if self.program.endswith(".exe"):
                 # Wine's desktop process would outlive this X server, and the next program in
                 # the prefix would show its windows there.
-                subprocess.run(["wineserver", "-k"], env=self.env, timeout=WAIT_SECONDS)
+                subprocess.run([WINESERVER, "-k"], env=self.env, timeout=WAIT_SECONDS)
         super()._stop()
 
     def _program_windows(self):

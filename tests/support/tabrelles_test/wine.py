@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Windows programs under Wine, each run in a private prefix on a private X server."""
 
+import locale
 import os
 import pathlib
 import pwd
@@ -9,7 +10,7 @@ import subprocess
 import tempfile
 import time
 
-from .xvfb import Failure, XServer, end_process
+from .xvfb import Failure, XServer, end_process, wait_for
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
@@ -25,6 +26,12 @@ class Wine(XServer):
     Entering creates the prefix (wineboot, 15 to 60 s); leaving ends every program in it and
     deletes it. With `frames`, Wine draws Windows' own frames, as no window manager runs here.
     Wine takes Windows' language and formats from `lang`.
+
+    Wine's session in the prefix ends with its last program (Debian starts wineserver with
+    -p0), and a program started while it ends can be turned away or killed: cmd then fails
+    with 9009, msiexec with 1359, which is a child of its own that never started, and reg with
+    exit code 1. So a program of the test's own holds the session from the first command after
+    the prefix was last idle until it is waited idle again, and every command joins a live one.
     """
 
     def __init__(self, screen="1280x1024x24", frames=True, lang="C.UTF-8"):
@@ -33,6 +40,8 @@ class Wine(XServer):
         self.lang = lang
         self.root = None
         self.prefix = None
+        self.holder = None
+        self.holder_output = None
 
     def _start(self):
         super()._start()
@@ -53,9 +62,10 @@ class Wine(XServer):
             "LANG": self.lang,
         })
         self.env.pop("LC_ALL", None)
-        done = self.run("wineboot", "-i", timeout=BOOT_SECONDS)
+        done = self._run([WINE, "wineboot", "-i"], "wineboot", BOOT_SECONDS)
         if done.returncode != 0:
             raise Failure(f"wineboot ended with exit code {done.returncode}: {done.stderr.strip()}")
+        self.wait_until_idle(BOOT_SECONDS)
         # Windows has Arial; Wine has its metric twin, as Debian has.
         self.set_registry_value(r"HKCU\Software\Wine\Fonts\Replacements", "Arial",
                                 "Liberation Sans")
@@ -68,35 +78,74 @@ class Wine(XServer):
             if self.prefix is not None and self.prefix.exists():
                 subprocess.run([WINESERVER, "-k"], env=self.env, capture_output=True,
                                timeout=RUN_SECONDS)
+            self._release_session()
         finally:
             if self.root is not None:
                 shutil.rmtree(self.root, ignore_errors=True)
                 self.root = None
             super()._stop()
 
+    def _hold_session(self):
+        """Starts the program that holds Wine's session, unless it runs; returns once it does."""
+        if self.holder is not None and self.holder.poll() is None:
+            return
+        self._release_session()
+        # What the session's programs inherit from it goes to a file, which never fills up.
+        self.holder_output = tempfile.TemporaryFile()
+        self.holder = subprocess.Popen([WINE, "cmd", "/c", "echo held&& set /p done="],
+                                       env=self.env, stdin=subprocess.PIPE,
+                                       stdout=self.holder_output, stderr=subprocess.DEVNULL)
+
+        def held():
+            if self.holder.poll() is not None:
+                raise Failure("the program holding Wine's session ended with exit code "
+                              f"{self.holder.returncode}")
+            return os.pread(self.holder_output.fileno(), 4, 0) == b"held"
+
+        wait_for("Wine's session to be held", held, seconds=RUN_SECONDS)
+
+    def _release_session(self):
+        """Lets the program that holds Wine's session end, as its input ends."""
+        if self.holder is not None:
+            holder, self.holder = self.holder, None
+            holder.stdin.close()
+            self.end(holder, RUN_SECONDS)
+            self.holder_output.close()
+
+    def _run(self, command, what, timeout, env=None):
+        """Runs a command to its end; returns it finished, with its output as text. The output
+        goes through files: a program that it starts for the whole session, as Wine's desktop,
+        keeps them open after it ends, and pipes would stay open with them."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            try:
+                done = subprocess.run(command, env=env or self.env, stdout=out, stderr=err,
+                                      timeout=timeout)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"{what} did not end within {timeout} s") from None
+            texts = []
+            for output in (out, err):
+                output.seek(0)
+                texts.append(output.read().decode(locale.getpreferredencoding(False),
+                                                  errors="replace"))
+        return subprocess.CompletedProcess(command, done.returncode, *texts)
+
     def run(self, program, *args, timeout=RUN_SECONDS):
         """Runs a Windows program (a Windows path, a Unix path, or a name on Wine's PATH) to its
         end; returns the finished process, whose returncode is the program's exit code."""
-        try:
-            return subprocess.run([WINE, program, *args], env=self.env, capture_output=True,
-                                  text=True, errors="replace", timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{program} did not end within {timeout} s") from None
+        self._hold_session()
+        return self._run([WINE, program, *args], program, timeout)
 
     def run_command_line(self, line, timeout=RUN_SECONDS):
         """Runs a Windows command line exactly as written, through cmd, for programs that read
         their command line themselves (an installer's /D=folder with spaces is never quoted);
         cmd waits for it and returns its exit code."""
-        env = dict(self.env, TABRELLES_COMMAND=line)
-        try:
-            return subprocess.run([WINE, "cmd", "/c", "%TABRELLES_COMMAND%"], env=env,
-                                  capture_output=True, text=True, errors="replace",
-                                  timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{line} did not end within {timeout} s") from None
+        self._hold_session()
+        return self._run([WINE, "cmd", "/c", "%TABRELLES_COMMAND%"], line, timeout,
+                         dict(self.env, TABRELLES_COMMAND=line))
 
     def start_command_line(self, line):
         """Starts a Windows command line as `run_command_line` runs it; returns the process."""
+        self._hold_session()
         env = dict(self.env, TABRELLES_COMMAND=line)
         return subprocess.Popen([WINE, "cmd", "/c", "%TABRELLES_COMMAND%"], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -104,6 +153,7 @@ class Wine(XServer):
     def start(self, program, *args):
         """Starts a Windows program and returns its process, which the caller waits for or ends
         with `end`."""
+        self._hold_session()
         return subprocess.Popen([WINE, program, *args], env=self.env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
 
@@ -131,6 +181,7 @@ class Wine(XServer):
         """Waits until no program runs in the prefix and Wine has written its registry to disk:
         until the prefix's wineserver, which ends a few seconds after its last program, is gone.
         """
+        self._release_session()
         try:
             subprocess.run([WINESERVER, "-w"], env=self.env, capture_output=True, timeout=seconds)
         except subprocess.TimeoutExpired:
