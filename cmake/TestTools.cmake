@@ -57,3 +57,32 @@ function(tabrelles_test_group enabled what)
     endif()
     set(${enabled} FALSE PARENT_SCOPE)
 endfunction()
+
+# A test that a Python script of the tests runs, with the tests' shared package found and no
+# caches written into the sources:
+#   add_python_test(NAME name SCRIPT script [ARGS arg...] [PYTHON interpreter] [TIMEOUT seconds]
+#                   [LABELS label...] [ENVIRONMENT VAR=value...] [FIXTURES_REQUIRED fixture...]
+#                   [RESOURCE_LOCK resource...])
+# The interpreter is the one find_package(Python3) found, unless PYTHON names another.
+function(add_python_test)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;SCRIPT;PYTHON;TIMEOUT"
+        "ARGS;LABELS;ENVIRONMENT;FIXTURES_REQUIRED;RESOURCE_LOCK")
+    if(NOT arg_PYTHON)
+        set(arg_PYTHON ${Python3_EXECUTABLE})
+    endif()
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 60)
+    endif()
+    set(environment ${arg_ENVIRONMENT} PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/support
+        PYTHONDONTWRITEBYTECODE=1)
+    add_test(NAME ${arg_NAME} COMMAND ${arg_PYTHON} ${arg_SCRIPT} ${arg_ARGS})
+    set_tests_properties(${arg_NAME} PROPERTIES
+        ENVIRONMENT "${environment}"
+        TIMEOUT ${arg_TIMEOUT}
+        LABELS "${arg_LABELS}")
+    foreach(property IN ITEMS FIXTURES_REQUIRED RESOURCE_LOCK)
+        if(arg_${property})
+            set_tests_properties(${arg_NAME} PROPERTIES ${property} "${arg_${property}}")
+        endif()
+    endforeach()
+endfunction()
