@@ -17,4 +17,4 @@ export QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled:
 export TABRELLES_MONKEY_SEED=17 TABRELLES_MONKEY_EVENTS=500
 exec valgrind --tool=memcheck --error-exitcode=99 --num-callers=40 \
     --leak-check=full --show-leak-kinds=definite,possible --errors-for-leak-kinds=definite,possible \
-    "$tests_dir/tests/monkey/monkey_test"
+    --suppressions="$repo_root/tests/sanitizers/valgrind.supp" "$tests_dir/tests/monkey/monkey_test"
