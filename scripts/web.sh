@@ -40,6 +40,5 @@ echo "Serve that folder from any static web server, at a site's root or in a fol
 echo "and open tabrelles.html (or the folder's address)."
 if $serve; then
     echo "Serving on http://127.0.0.1:8080/tabrelles.html (Ctrl+C to stop)"
-    PYTHONPATH="$repo_root/tests/web:$repo_root/tests/support" /usr/bin/python3 -c \
-        'import sys, browser; browser.serve_forever(sys.argv[1], 8080)' "$dist"
+    python3 "$repo_root/data/web/serve.py" "$dist" 8080
 fi

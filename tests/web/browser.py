@@ -24,16 +24,6 @@ CONTENT_TYPES = {".wasm": "application/wasm", ".webmanifest": "application/manif
                  ".js": "text/javascript"}
 
 
-def serve_forever(root, port):
-    """Serves `root` on 127.0.0.1 at `port`, logging each request, until interrupted."""
-    handler = functools.partial(_TypedHandler, directory=str(root))
-    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as httpd:
-        try:
-            httpd.serve_forever()
-        except KeyboardInterrupt:
-            pass
-
-
 class StaticServer:
     """Serves `root` on 127.0.0.1 in a thread until stopped, at `port` or else a free one. A
     file named in `held` is sent only once `release` is called, so that a test sees the page
