@@ -32,18 +32,20 @@ import functools
 import gzip
 import hashlib
 import http.server
-import itertools
 import json
 import os
 import pathlib
-import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import urllib.parse
+
+# The tests' shared package, from the sources, when run by hand.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "support"))
+from tabrelles_test.chromium import Chromium  # noqa: E402
+from tabrelles_test.xvfb import Failure  # noqa: E402
 
 PAGE = "tabrelles.html"
 PLAIN = "bench-plain.html"
@@ -88,10 +90,6 @@ OFFLINE_COPY_READY = ("navigator.serviceWorker.controller !== null && "
                       "navigator.serviceWorker.controller.state === 'activated'")
 
 
-class BenchError(Exception):
-    pass
-
-
 def wait_for(what, probe, seconds=TIMEOUT_SECONDS):
     deadline = time.monotonic() + seconds
     while True:
@@ -99,7 +97,7 @@ def wait_for(what, probe, seconds=TIMEOUT_SECONDS):
         if value:
             return value
         if time.monotonic() > deadline:
-            raise BenchError(f"timed out waiting for {what}")
+            raise Failure(f"timed out waiting for {what}")
         time.sleep(0.01)
 
 
@@ -107,7 +105,7 @@ def plain_page(page_html):
     """The page without its program, focusing the field as the program does once it runs."""
     loader = '<script src="page.js" defer></script>'
     if loader not in page_html:
-        raise BenchError(f"{PAGE} no longer loads page.js as {loader}")
+        raise Failure(f"{PAGE} no longer loads page.js as {loader}")
     focus = ('<script>const field = document.getElementById("Edit1"); field.focus(); '
              'field.select();</script>')
     return page_html.replace(loader, focus)
@@ -217,41 +215,13 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-class Chromium:
-    """One headless chromium with a fresh profile and one page, over the DevTools protocol on a
-    pipe; its processor slowed `cpu_rate` times, its network as `network` says (or not)."""
+class BenchBrowser(Chromium):
+    """One headless chromium with a fresh profile and one page; its processor slowed `cpu_rate`
+    times, its network as `network` says (or not)."""
 
     def __init__(self, cpu_rate, network):
-        self.profile = tempfile.mkdtemp(prefix="tabrelles-bench-")
-        to_browser_read, self.to_browser = os.pipe()
-        self.from_browser, from_browser_write = os.pipe()
-        command = ["chromium", "--headless", "--disable-gpu", "--no-first-run",
-                   "--disable-background-networking", "--disable-component-update",
-                   "--disable-sync", "--no-default-browser-check", "--remote-debugging-pipe",
-                   f"--user-data-dir={self.profile}", "--window-size=800,900", "about:blank"]
-        if os.geteuid() == 0:
-            command.insert(1, "--no-sandbox")
-        self.log = open(pathlib.Path(self.profile) / "chromium.log", "w+b")
-        # The protocol on descriptors 3 (to the browser) and 4 (from it); bash, as dash takes
-        # only one-digit descriptors in its redirections.
-        self.process = subprocess.Popen(
-            ["bash", "-c", 'exec 3<&"$0" 4>&"$1"; shift; exec "$@"',
-             str(to_browser_read), str(from_browser_write)] + command,
-            pass_fds=(to_browser_read, from_browser_write), stdout=self.log,
-            stderr=subprocess.STDOUT)
-        os.close(to_browser_read)
-        os.close(from_browser_write)
-        self.ids = itertools.count(1)
-        self.replies = {}
-        self.reply_ready = threading.Condition()
-        self.reader = threading.Thread(target=self.read, daemon=True)
-        self.reader.start()
+        super().__init__(flags=["--window-size=800,900"], domains=("Page", "Network"))
         try:
-            target = self.call("Target.createTarget", url="about:blank")["targetId"]
-            self.session = self.call("Target.attachToTarget", targetId=target,
-                                     flatten=True)["sessionId"]
-            self.send("Page.enable")
-            self.send("Network.enable")
             # Focused, as the window a child has just opened the page in.
             self.send("Emulation.setFocusEmulationEnabled", enabled=True)
             self.send("Emulation.setCPUThrottlingRate", rate=cpu_rate)
@@ -261,72 +231,6 @@ class Chromium:
         except BaseException:
             self.close()
             raise
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-    def close(self):
-        # Asked to close, the browser waits for its helpers, which write to the profile as they
-        # end; stopped by a signal, it leaves them writing while the profile goes.
-        try:
-            self.call("Browser.close")
-        except BenchError:
-            pass
-        os.close(self.to_browser)
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        self.log.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
-
-    def read(self):
-        buffer = b""
-        while chunk := os.read(self.from_browser, 1 << 16):
-            buffer += chunk
-            *messages, buffer = buffer.split(b"\0")
-            for raw in messages:
-                message = json.loads(raw)
-                if "id" in message:
-                    with self.reply_ready:
-                        self.replies[message["id"]] = message
-                        self.reply_ready.notify_all()
-        with self.reply_ready:
-            self.reply_ready.notify_all()
-
-    def call(self, method, session=None, **params):
-        number = next(self.ids)
-        message = {"id": number, "method": method, "params": params}
-        if session:
-            message["sessionId"] = session
-        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
-        with self.reply_ready:
-            if not self.reply_ready.wait_for(
-                    lambda: number in self.replies or not self.reader.is_alive(),
-                    TIMEOUT_SECONDS):
-                raise BenchError(f"no reply from the browser to {method}")
-            reply = self.replies.pop(number, None)
-        if reply is None:
-            self.log.seek(0)
-            said = self.log.read().decode(errors="replace").strip().splitlines()[-5:]
-            raise BenchError(f"the browser ended before replying to {method}: " + " / ".join(said))
-        if "error" in reply:
-            raise BenchError(f"{method} failed: {reply['error']}")
-        return reply.get("result", {})
-
-    def send(self, method, **params):
-        return self.call(method, session=self.session, **params)
-
-    def evaluate(self, expression):
-        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
-                           awaitPromise=True)
-        if "exceptionDetails" in result:
-            raise BenchError(f"{expression!r} threw {result['exceptionDetails']}")
-        return result["result"].get("value")
 
     def visit(self, url):
         """Opens `url` from about:blank; its first paint and ready frame, in ms."""
@@ -338,7 +242,7 @@ class Chromium:
 
 def measure(site, url, cpu_rate, network, offline_copy):
     """A cold visit and a warm one in one fresh browser."""
-    with Chromium(cpu_rate, network) as browser:
+    with BenchBrowser(cpu_rate, network) as browser:
         cold = browser.visit(url)
         if offline_copy:
             wait_for("the offline copy", lambda: browser.evaluate(OFFLINE_COPY_READY))
@@ -352,7 +256,7 @@ def first_visit_requests(site, encodings):
     """Every request of a first visit, until the offline copy has taken over."""
     site.encodings = encodings
     site.taken()
-    with Chromium(1, None) as browser:
+    with BenchBrowser(1, None) as browser:
         browser.visit(site.url + PAGE)
         wait_for("the offline copy", lambda: browser.evaluate(OFFLINE_COPY_READY))
     return site.taken()
@@ -432,7 +336,7 @@ def run(dist, args):
     results = {condition: {name: [] for name in pages} for condition in conditions}
     load_before = load_average()
     try:
-        with Chromium(1, None) as browser:
+        with BenchBrowser(1, None) as browser:
             version = browser.call("Browser.getVersion")["product"]
         for round_number in range(-args.warmup, args.rounds):
             order = list(pages) if round_number % 2 == 0 else list(reversed(pages))
@@ -470,7 +374,7 @@ def main():
         return 2
     try:
         run(dist, args)
-    except BenchError as error:
+    except Failure as error:
         print(f"FAIL: {error}", file=sys.stderr)
         return 1
     return 0

@@ -5,18 +5,13 @@ web server on 127.0.0.1 for the page's files."""
 import base64
 import functools
 import http.server
-import itertools
-import json
-import os
 import pathlib
-import shutil
-import subprocess
 import sys
-import tempfile
 import threading
 from dataclasses import dataclass
 
-from tabrelles_test.xvfb import WAIT_SECONDS, Failure
+from tabrelles_test.chromium import Chromium
+from tabrelles_test.xvfb import WAIT_SECONDS
 
 # Types a server must give for the browser to compile the program as it streams in, and to take
 # the manifest.
@@ -138,94 +133,24 @@ def character_key(character):
     return Key(character, "", 0, character)
 
 
-class Browser:
+class Browser(Chromium):
     """One headless chromium with one page; ends with the block. What the page throws or logs as
     an error is kept in `page_errors`."""
 
     def __init__(self, device=DESKTOP):
-        self.profile = tempfile.mkdtemp(prefix="tabrelles-chromium-")
-        # The DevTools protocol on file descriptors 3 (to the browser) and 4 (from it).
-        to_browser_read, self._to_browser = os.pipe()
-        self._from_browser, from_browser_write = os.pipe()
-        os.set_inheritable(to_browser_read, True)
-        os.set_inheritable(from_browser_write, True)
-        command = ["chromium", "--headless", "--disable-gpu", "--remote-debugging-pipe",
-                   f"--user-data-dir={self.profile}", "--no-first-run",
-                   "--no-default-browser-check", "--disable-background-networking",
-                   "--disable-component-update", "--disable-sync",
-                   "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                   "--hide-scrollbars", "--force-color-profile=srgb", "--lang=fr-FR",
-                   "--window-size=1024,900", "about:blank"]
-        if os.geteuid() == 0:
-            command.insert(1, "--no-sandbox")
-        # What the browser says goes to a file, told when it ends too early.
-        self.log = open(pathlib.Path(self.profile) / "chromium.log", "w+b")
-        self.process = subprocess.Popen(
-            # bash, as dash takes only one-digit descriptors there.
-            ["bash", "-c", 'exec 3<&"$0" 4>&"$1"; shift; exec "$@"',
-             str(to_browser_read), str(from_browser_write)] + command,
-            pass_fds=(to_browser_read, from_browser_write),
-            stdout=self.log, stderr=subprocess.STDOUT)
-        os.close(to_browser_read)
-        os.close(from_browser_write)
-        self._ids = itertools.count(1)
-        self._replies = {}
-        self._reply_ready = threading.Condition()
-        self.session = None
         self.page_errors = []
-        self._reader = threading.Thread(target=self._read, daemon=True)
-        self._reader.start()
+        super().__init__(
+            flags=["--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+                   "--hide-scrollbars", "--force-color-profile=srgb", "--lang=fr-FR",
+                   "--window-size=1024,900"],
+            domains=("Page", "Runtime", "DOM", "Accessibility"))
         try:
-            target = self.call("Target.createTarget", url="about:blank")["targetId"]
-            self.session = self.call("Target.attachToTarget", targetId=target,
-                                     flatten=True)["sessionId"]
-            for domain in ("Page", "Runtime", "DOM", "Accessibility"):
-                self.send(f"{domain}.enable")
             self.emulate(device)
         except BaseException:
             self.close()
             raise
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-    def close(self):
-        try:
-            os.close(self._to_browser)
-        except OSError:
-            pass
-        self.process.terminate()
-        try:
-            self.process.wait(WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        self.log.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
-
-    def _read(self):
-        buffer = b""
-        while True:
-            chunk = os.read(self._from_browser, 1 << 16)
-            if not chunk:
-                break
-            buffer += chunk
-            *messages, buffer = buffer.split(b"\0")
-            for raw in messages:
-                message = json.loads(raw)
-                if "id" in message:
-                    with self._reply_ready:
-                        self._replies[message["id"]] = message
-                        self._reply_ready.notify_all()
-                elif message.get("sessionId") == self.session:
-                    self._note_error(message["method"], message["params"])
-        with self._reply_ready:
-            self._reply_ready.notify_all()
-
-    def _note_error(self, method, params):
+    def on_event(self, method, params):
         if method == "Runtime.exceptionThrown":
             details = params["exceptionDetails"]
             self.page_errors.append(details.get("exception", {}).get("description")
@@ -233,38 +158,6 @@ class Browser:
         elif method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert"):
             self.page_errors.append(" ".join(str(arg.get("value", arg.get("description")))
                                              for arg in params["args"]))
-
-    def call(self, method, session=None, **params):
-        """Sends a command to the browser, or to the page's session, and returns its result."""
-        number = next(self._ids)
-        message = {"id": number, "method": method, "params": params}
-        if session:
-            message["sessionId"] = session
-        os.write(self._to_browser, json.dumps(message).encode() + b"\0")
-        with self._reply_ready:
-            if not self._reply_ready.wait_for(
-                    lambda: number in self._replies or not self._reader.is_alive(), WAIT_SECONDS):
-                raise Failure(f"no reply from the browser to {method}")
-            reply = self._replies.pop(number, None)
-        if reply is None:
-            self.log.seek(0)
-            said = self.log.read().decode(errors="replace").strip().splitlines()[-5:]
-            raise Failure(f"the browser ended before replying to {method}: " + " / ".join(said))
-        if "error" in reply:
-            raise Failure(f"{method} failed: {reply['error']}")
-        return reply.get("result", {})
-
-    def send(self, method, **params):
-        """A command to the page."""
-        return self.call(method, session=self.session, **params)
-
-    def evaluate(self, expression):
-        """The value of a JavaScript expression in the page, a promise's once it settles."""
-        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
-                           awaitPromise=True)
-        if "exceptionDetails" in result:
-            raise Failure(f"{expression!r} threw {result['exceptionDetails']}")
-        return result["result"].get("value")
 
     def navigate(self, url):
         self.send("Page.navigate", url=url)
