@@ -147,12 +147,12 @@ void RunPage(TDrill drill)
 {
     page = std::make_unique<TPage>(std::move(drill));
     for (std::size_t i = 0; i < ControlCount; ++i) {
-        const auto control = static_cast<TControlId>(i);
-        const std::string_view name = ControlName(control);
-        if (name.starts_with("Edit")) {
-            Listen(page->controls.Element(control), {"mousedown", "mouseup", "focus"});
-        } else if (name.starts_with("Button") || name.starts_with("BitBtn")) {
-            Listen(page->controls.Element(control), {"click", "keydown", "keyup"});
+        const val element = page->controls.Element(static_cast<TControlId>(i));
+        const auto tag = element["tagName"].as<std::string>();
+        if (tag == "INPUT") {
+            Listen(element, {"mousedown", "mouseup", "focus"});
+        } else if (tag == "BUTTON") {
+            Listen(element, {"click", "keydown", "keyup"});
         }
     }
     const val document = val::global("document");
