@@ -26,7 +26,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
-from tabrelles_test.xvfb import Failure, XServer  # noqa: E402
+from tabrelles_test.checks import Failure  # noqa: E402
+from tabrelles_test.xvfb import XServer  # noqa: E402
 
 FIGURES = ("map_ms", "first_paint_ms", "settled_ms", "cpu_ms", "rss_kib", "hwm_kib")
 TIMEOUT_MS = 20000

@@ -44,8 +44,8 @@ import urllib.parse
 
 # The tests' shared package, from the sources, when run by hand.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "support"))
+from tabrelles_test.checks import Failure  # noqa: E402
 from tabrelles_test.chromium import Chromium  # noqa: E402
-from tabrelles_test.xvfb import Failure  # noqa: E402
 
 PAGE = "tabrelles.html"
 PLAIN = "bench-plain.html"

@@ -16,12 +16,12 @@ import sys
 import time
 
 from tabrelles_test.atspi_session import Desktop, object_gone
+from tabrelles_test.checks import Failure, wait_for
 from tabrelles_test.script import run_script
 from tabrelles_test.window import (APPLICATION, CHECK_CAPTION, DRAW_CAPTION, INSTRUCTION,
                                    QUIT_CAPTION, RANGE_MESSAGE, RESTART_CAPTION, RIGHT_VERDICT,
                                    TITLE, WRONG_VERDICT, attempts_text, conversion_report,
                                    question_text, score_text, spoken_question, time_text)
-from tabrelles_test.xvfb import Failure, wait_for
 
 TABLE = 7
 WRONG_ROW = 3
@@ -374,4 +374,4 @@ def drill(program):
 
 
 if __name__ == "__main__":
-    sys.exit(run_script(drill, sys.argv, __doc__, 1, Failure))
+    sys.exit(run_script(drill, sys.argv, __doc__, 1))

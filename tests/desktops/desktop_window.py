@@ -23,11 +23,12 @@ import tempfile
 import threading
 
 from tabrelles_test import window_managers
-from tabrelles_test.real_window import Grab
+from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
+from tabrelles_test.client_area import Grab
 from tabrelles_test.script import run_reporting
 from tabrelles_test.window import (BUTTON1, CONTENT_SIZE, CREAM, DESIGN_SIZE, DOOR, DRAW_CAPTION,
                                    EDIT1, QUIT, QUIT_CAPTION, RANGE_MESSAGE, RED, TITLE, WHITE)
-from tabrelles_test.xvfb import WAIT_SECONDS, Failure, XServer, wait_for
+from tabrelles_test.xvfb import XServer
 
 # How the program's report names the table-number field, which has no caption: by its class.
 TABLE_FIELD = "TEdit"
@@ -360,7 +361,7 @@ def main(argv):
             or SCENARIOS[argv[2]].frame not in window_managers.FRAMES[argv[1]]):
         print(__doc__, file=sys.stderr)
         return 2
-    return run_reporting(on_the_desktop, (argv[1], SCENARIOS[argv[2]], argv[3]), Failure)
+    return run_reporting(on_the_desktop, (argv[1], SCENARIOS[argv[2]], argv[3]))
 
 
 def on_the_desktop(manager, scenario, program):

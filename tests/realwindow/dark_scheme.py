@@ -13,11 +13,11 @@ import os
 import sys
 import tempfile
 
+from tabrelles_test.checks import Failure
 from tabrelles_test.real_window import RealWindow
 from tabrelles_test.script import run_script
 from tabrelles_test.window import (BUTTON1, EDIT1, HEADING, INSTRUCTION_LINE, ROWS, SCORE,
                                    answer_field, question, verdict)
-from tabrelles_test.xvfb import Failure
 
 # WCAG 2 level AA: 4.5:1, or 3:1 for large text (the 19 px bold labels and fields).
 BODY = 4.5
@@ -103,4 +103,4 @@ def run(program):
 
 
 if __name__ == "__main__":
-    sys.exit(run_script(run, sys.argv, __doc__, 1, Failure))
+    sys.exit(run_script(run, sys.argv, __doc__, 1))

@@ -15,12 +15,13 @@ import sys
 import tempfile
 import time
 
-from tabrelles_test.real_window import BLANK, SCREEN_SIZE, RealWindow
+from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
+from tabrelles_test.client_area import BLANK
+from tabrelles_test.real_window import SCREEN_SIZE, RealWindow
 from tabrelles_test.script import run_reporting
 from tabrelles_test.stages import done_stage, drill_stage, input_stage, verdicts
 from tabrelles_test.window import (APPLICATION, BUTTON1, BUTTON2_TOP, BUTTON3, GREEN, QUIT, ROWS,
                                    SCORE, answer_field)
-from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
 # Longer than the X server's delay before it repeats a held key (660 ms), for a dozen repeats.
 HOLD_SECONDS = 1.2
@@ -285,7 +286,7 @@ def main(argv):
     else:
         print(__doc__, file=sys.stderr)
         return 2
-    return run_reporting(scenario, args, Failure)
+    return run_reporting(scenario, args)
 
 
 if __name__ == "__main__":

@@ -18,10 +18,10 @@ import subprocess
 import sys
 import tempfile
 
+from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
 from tabrelles_test.script import run_script
 from tabrelles_test.wayland import headless_weston
 from tabrelles_test.window import APPLICATION, DESIGN_SIZE, TITLE
-from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
 
 def shown_window(protocol):
@@ -95,4 +95,4 @@ def run(program, cpack_config):
 
 
 if __name__ == "__main__":
-    sys.exit(run_script(run, sys.argv, __doc__, 2, Failure))
+    sys.exit(run_script(run, sys.argv, __doc__, 2))

@@ -11,9 +11,9 @@ Usage: window_icon.py PROGRAM
 
 import sys
 
+from tabrelles_test.checks import Failure, wait_for
 from tabrelles_test.real_window import RealWindow
 from tabrelles_test.script import run_script
-from tabrelles_test.xvfb import Failure, wait_for
 
 
 def doubled(pixels, size):
@@ -31,4 +31,4 @@ def run(program):
 
 
 if __name__ == "__main__":
-    sys.exit(run_script(run, sys.argv, __doc__, 1, Failure))
+    sys.exit(run_script(run, sys.argv, __doc__, 1))

@@ -10,8 +10,8 @@ import sys
 import threading
 from dataclasses import dataclass
 
+from tabrelles_test.checks import WAIT_SECONDS
 from tabrelles_test.chromium import Chromium
-from tabrelles_test.xvfb import WAIT_SECONDS
 
 # Types a server must give for the browser to compile the program as it streams in, and to take
 # the manifest.

@@ -22,7 +22,8 @@ import unicodedata
 
 from browser import CTRL, DESKTOP, SHIFT, Browser, Device, StaticServer
 from firefox import Firefox
-from tabrelles_test.real_window import Grab
+from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
+from tabrelles_test.client_area import Grab
 from tabrelles_test.script import run_script
 from tabrelles_test.stages import (done_controls, done_stage, drill_controls, drill_stage,
                                    input_controls, input_stage, verdicts)
@@ -32,7 +33,6 @@ from tabrelles_test.window import (ANSWERS, BLUE, CHECK_CAPTION, CONTENT_SIZE, C
                                    SELF_SIZING, TAB_ORDER, TITLE, VERDICTS, WRONG_VERDICT,
                                    attempts_text, conversion_report, prompt_text, question_text,
                                    score_text, spoken_question, time_text)
-from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
 # Where the page lies on the server: in a folder of a site, as a school's may be.
 SITE_FOLDER = "ecole/tabrelles/"
@@ -1150,4 +1150,4 @@ def run(scenario, dist, scripted, screenshots):
 
 
 if __name__ == "__main__":
-    sys.exit(run_script(run, sys.argv, __doc__.split("Usage: ")[1], 4, Failure))
+    sys.exit(run_script(run, sys.argv, __doc__.split("Usage: ")[1], 4))

@@ -13,9 +13,9 @@ import subprocess
 import sys
 from xml.etree import ElementTree
 
+from tabrelles_test.checks import Failure
 from tabrelles_test.script import run_script
 from tabrelles_test.window import TITLE
-from tabrelles_test.xvfb import Failure
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 # What every Windows 10 and 11 has; anything else would have to ship beside the program.
@@ -244,4 +244,4 @@ def check(program, version, publisher):
 
 
 if __name__ == "__main__":
-    sys.exit(run_script(check, sys.argv, __doc__, 3, Failure))
+    sys.exit(run_script(check, sys.argv, __doc__, 3))

@@ -21,10 +21,10 @@ import subprocess
 import sys
 import time
 
+from tabrelles_test.checks import Failure, wait_for
 from tabrelles_test.script import run_reporting
 from tabrelles_test.window import TITLE
 from tabrelles_test.wine import Wine
-from tabrelles_test.xvfb import Failure, wait_for
 
 # The Start menu and Windows' list of programs name the program as its window is titled.
 PRODUCT = TITLE
@@ -513,7 +513,7 @@ def main():
     parser.add_argument("--screenshots", help="a folder for pictures of the installer's pages "
                         "and of the installed program")
     args = parser.parse_args()
-    return run_reporting(run, (args.setup, args.title, args, args.screenshots), Failure)
+    return run_reporting(run, (args.setup, args.title, args, args.screenshots))
 
 
 if __name__ == "__main__":

@@ -24,9 +24,9 @@ import time
 from installer_test import (NEWER_INSTALLED, PRODUCT, UNINSTALL_KEY, Checks, close_program,
                             describe, exit_code, expect_only, is_under, silent_install,
                             silent_uninstall, start_from_shortcut)
+from tabrelles_test.checks import Failure
 from tabrelles_test.script import run_reporting
 from tabrelles_test.wine import Wine
-from tabrelles_test.xvfb import Failure
 
 DOWNLOADS = pathlib.Path(__file__).resolve().parents[2] / "data" / "windows" / "downloads.py"
 FOLDER = r"C:\Program Files\Tabrelles"
@@ -246,7 +246,7 @@ def main():
                         help="the files the package holds, laid out as installed")
     parser.add_argument("--title", default=PRODUCT, help="the program's window title")
     args = parser.parse_args()
-    return run_reporting(run, (args,), Failure)
+    return run_reporting(run, (args,))
 
 
 if __name__ == "__main__":

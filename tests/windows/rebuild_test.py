@@ -16,8 +16,8 @@ import sys
 import tempfile
 
 from executable_test import resource
+from tabrelles_test.checks import Failure
 from tabrelles_test.script import run_script
-from tabrelles_test.xvfb import Failure
 
 # What configuring and building the program alone needs of the sources.
 SOURCES = ["CMakeLists.txt", "CMakePresets.json", "LICENSE", "app", "cmake", "data", "drill",
@@ -126,4 +126,4 @@ def check(source, qt):
 
 
 if __name__ == "__main__":
-    sys.exit(run_script(check, sys.argv, __doc__, 2, Failure))
+    sys.exit(run_script(check, sys.argv, __doc__, 2))

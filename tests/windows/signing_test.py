@@ -23,9 +23,9 @@ import time
 
 from installer_test import Checks, silent_install, silent_uninstall
 from msi_test import msiexec, product_code
+from tabrelles_test.checks import Failure
 from tabrelles_test.script import run_reporting
 from tabrelles_test.wine import Wine
-from tabrelles_test.xvfb import Failure
 
 DOWNLOADS = pathlib.Path(__file__).resolve().parents[2] / "data" / "windows" / "downloads.py"
 SIGNER = "Les auteurs de Tabrelles (certificat d'essai)"
@@ -162,7 +162,7 @@ def main():
     for name in ("exe", "product", "version", "publisher", "url", "icon", "notices", "licence"):
         parser.add_argument(f"--{name}", required=True)
     args = parser.parse_args()
-    return run_reporting(run, (args,), Failure)
+    return run_reporting(run, (args,))
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 
+from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
 from tabrelles_test.real_window import WINE, RealWindow
 from tabrelles_test.script import run_script
 from tabrelles_test.window import (APPLICATION, CHECK_CAPTION, DRAW_CAPTION, INSTRUCTION,
@@ -29,7 +30,6 @@ from tabrelles_test.window import (APPLICATION, CHECK_CAPTION, DRAW_CAPTION, INS
                                    RIGHT_VERDICT, TITLE, WRONG_VERDICT, attempts_text,
                                    conversion_report, question_text, score_text,
                                    spoken_question)
-from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
 # UI Automation's numbers for what the test reads (UIAutomationClient.h).
 CONTROL_TYPES = {50000: "Button", 50004: "Edit", 50006: "Image", 50020: "Text", 50025: "Custom",
@@ -358,4 +358,4 @@ def expect_announcements(uia, time_line):
 
 
 if __name__ == "__main__":
-    sys.exit(run_script(run, sys.argv, __doc__, 3, Failure))
+    sys.exit(run_script(run, sys.argv, __doc__, 3))

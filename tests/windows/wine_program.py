@@ -20,11 +20,12 @@ import sys
 import tempfile
 import unicodedata
 
-from tabrelles_test.real_window import FIELD, RealWindow
+from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
+from tabrelles_test.client_area import FIELD
+from tabrelles_test.real_window import RealWindow
 from tabrelles_test.script import run_reporting
 from tabrelles_test.window import (BUTTON1, DOOR, EDIT1, INSTRUCTION, QUIT, RANGE_MESSAGE,
                                    RED, TIME_LINE, TITLE, conversion_report)
-from tabrelles_test.xvfb import WAIT_SECONDS, Failure, wait_for
 
 TITLE_AND_INSTRUCTION = (0, 0, 451, 72)
 
@@ -114,9 +115,9 @@ def run_scaled(program, dpi):
 
 def main(argv):
     if len(argv) == 3 or len(argv) == 4 and argv[3] == "undecorated":
-        return run_reporting(run, [argv[1], argv[2], len(argv) == 3], Failure)
+        return run_reporting(run, [argv[1], argv[2], len(argv) == 3])
     if len(argv) == 4 and argv[2] == "--dpi" and argv[3].isdigit():
-        return run_reporting(run_scaled, [argv[1], int(argv[3])], Failure)
+        return run_reporting(run_scaled, [argv[1], int(argv[3])])
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -8,7 +8,8 @@ Everything started here, including the helpers that D-Bus starts on demand, ends
 import subprocess
 import tempfile
 
-from .xvfb import WAIT_SECONDS, Failure, XServer, end_process
+from .checks import WAIT_SECONDS, Failure
+from .xvfb import XServer, end_process
 
 
 def object_gone(error):

@@ -1,58 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The program's window on a private X server, and screen grabs of its client area.
-
-What the window shows is read back from screen grabs: a control is judged by the pixels of its
-rectangle, and a label's text colour is the second most frequent colour there, after the cream
-background (anti-aliased edges blend, the glyphs' cores do not).
-"""
+"""The program's window on a private X server, its client area grabbed from the screen."""
 
 import math
 import pathlib
-import re
 import subprocess
 import tempfile
 
+from .checks import WAIT_SECONDS, Failure, wait_for
+from .client_area import ClientArea, Grab
+from .window import CREAM, DESIGN_SIZE, TITLE
 from .wine import RUN_SECONDS, WINE, WINESERVER
-from .window import CREAM, DESIGN_SIZE, TITLE, WHITE
-from .xvfb import WAIT_SECONDS, Failure, XServer, colour_counts, end_process, wait_for
+from .xvfb import XServer, end_process
 
 SCREEN_SIZE = (1280, 1024)
-
-# What a rectangle may show, besides a text colour.
-BLANK = "nothing but the background"
-FIELD = "a text field"
-DRAWN = "something drawn"
-
-
-class Grab:
-    """One screen grab, as ImageMagick's import writes it in 8-bit PPM."""
-
-    def __init__(self, ppm):
-        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
-        if not header:
-            raise Failure(f"unexpected screen grab header {ppm[:20]!r}")
-        self.width = int(header[1])
-        self.pixels = ppm[header.end():]
-        if len(self.pixels) != 3 * self.width * int(header[2]):
-            raise Failure("truncated screen grab")
-
-    def colours(self, rect):
-        return colour_counts(self.pixels, self.width, rect)
-
-    def shows(self, rect, what):
-        """None when `rect` shows `what`, else what it shows instead."""
-        counts = self.colours(rect)
-        area = rect[2] * rect[3]
-        ranked = counts.most_common(2)
-        if what == BLANK:
-            ok = counts[CREAM] == area
-        elif what == FIELD:
-            ok = counts[WHITE] > area // 2
-        elif what == DRAWN:
-            ok = counts[CREAM] < area
-        else:
-            ok = len(ranked) == 2 and ranked[0][0] == CREAM and ranked[1][0] == what
-        return None if ok else f"most frequent colours {ranked}"
 
 
 def _cream_inside(grab):
@@ -75,7 +35,7 @@ def _cream_inside(grab):
     return (across[0], down[0], across[-1] + 1 - across[0], down[-1] + 1 - down[0])
 
 
-class RealWindow(XServer):
+class RealWindow(XServer, ClientArea):
     """The program's window on a private Xvfb; both processes end when the block is left."""
 
     def __init__(self, program, environment=None, windows_frame=True, dpi=96):
@@ -231,12 +191,13 @@ class RealWindow(XServer):
         windows = self._program_windows()
         return windows[0] if len(windows) == 1 else None
 
-    def _import(self, *output):
-        """Grabs the window's client area with ImageMagick's import; returns its standard output."""
-        left, top = self.origin
-        width, height = self.size
+    def _import(self, *output, rect=None):
+        """Grabs the client area, or `rect` of it, with ImageMagick's import; returns its standard
+        output."""
+        left, top, width, height = rect or (0, 0, *self.size)
         done = subprocess.run(
-            ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+            ["import", "-silent", "-window", "root", "-crop",
+             f"{width}x{height}+{self.origin[0] + left}+{self.origin[1] + top}",
              "+repage", "-depth", "8", *output],
             env=self.env, capture_output=True, timeout=WAIT_SECONDS)
         if done.returncode != 0:
@@ -246,38 +207,22 @@ class RealWindow(XServer):
     def grab(self):
         return Grab(self._import("ppm:-"))
 
+    def png(self, rect):
+        return self._import("png:-", rect=rect)
+
+    def window_png(self, window):
+        """Another window of the program, whole, as a PNG image; None while it is not drawn."""
+        done = subprocess.run(["import", "-silent", "-window", window, "png:-"], env=self.env,
+                              capture_output=True, timeout=WAIT_SECONDS)
+        return done.stdout if done.returncode == 0 else None
+
     def save_png(self, output):
         """Saves the client area as a PNG file that is the same for the same pixels."""
         self._import("-strip", "-define", "png:exclude-chunks=date,time", output)
 
-    def expect(self, what, expected):
-        """Waits until every rectangle of `expected` shows what it maps to."""
-        def mismatches(grab):
-            found = {}
-            for rect, shown in expected.items():
-                problem = grab.shows(rect, shown)
-                if problem:
-                    found[rect] = f"expected {shown}, {problem}"
-            return found
-
-        self.expect_grab(what, mismatches)
-
-    def expect_grab(self, what, mismatches):
-        """Waits until `mismatches` finds nothing in a grab: a dict {place: what is wrong}."""
-        last = {}
-
-        def probe():
-            if self.app.poll() is not None:
-                raise Failure(f"the program ended with exit code {self.app.returncode}")
-            last.clear()
-            last.update(mismatches(self.grab()))
-            return not last
-
-        try:
-            wait_for(what, probe)
-        except Failure as failure:
-            details = "".join(f"\n  {place}: {text}" for place, text in last.items())
-            raise Failure(f"{failure}{details}") from None
+    def check_running(self):
+        if self.app.poll() is not None:
+            raise Failure(f"the program ended with exit code {self.app.returncode}")
 
     def click(self, rect):
         left, top, width, height = rect

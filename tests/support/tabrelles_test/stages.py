@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What each stage of a drill shows, control by control: on the desktop and in the browser."""
 
-from .real_window import BLANK, DRAWN, FIELD
+from .client_area import BLANK, DRAWN, FIELD
 from .window import (ANSWERS, ATTEMPTS_LINE, BLACK, BLUE, BUTTON1, BUTTON2_TOP, BUTTON3, EDIT1,
                      GREEN, QUESTIONS, QUIT, RED, ROWS, SCORE, TIME_LINE, TIME_LINE_START,
                      VERDICTS, answer_field, question, verdict)

@@ -10,7 +10,8 @@ import subprocess
 import tempfile
 import time
 
-from .xvfb import Failure, XServer, end_process, wait_for
+from .checks import Failure, wait_for
+from .xvfb import XServer, end_process
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"

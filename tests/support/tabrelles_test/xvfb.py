@@ -1,19 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A private X server for the tests that show the real window, and the means to drive it."""
 
-import collections
 import os
 import subprocess
 import tempfile
 import time
 
-POLL_SECONDS = 0.05
+from .checks import POLL_SECONDS, WAIT_SECONDS, Failure, wait_for
+
 END_SECONDS = 10
-WAIT_SECONDS = 15
-
-
-class Failure(Exception):
-    pass
 
 
 def start_xvfb(screen, seconds, error=RuntimeError):
@@ -46,30 +41,6 @@ def start_xvfb(screen, seconds, error=RuntimeError):
             xvfb.kill()
             xvfb.wait(END_SECONDS)
             raise
-
-
-def wait_for(what, probe, last=lambda: "", seconds=WAIT_SECONDS):
-    """Polls `probe` until it returns something true, and returns that; `last` tells what was
-    seen when time runs out, after `seconds`."""
-    deadline = time.monotonic() + seconds
-    while True:
-        found = probe()
-        if found:
-            return found
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}{last()}")
-        time.sleep(POLL_SECONDS)
-
-
-def colour_counts(pixels, row_width, rect):
-    """How often each (red, green, blue) occurs in `rect` of an 8-bit RGB grab `row_width` wide."""
-    left, top, width, height = rect
-    counts = collections.Counter()
-    for y in range(top, top + height):
-        start = 3 * (y * row_width + left)
-        line = pixels[start:start + 3 * width]
-        counts.update(zip(line[0::3], line[1::3], line[2::3]))
-    return counts
 
 
 def end_process(pid):
