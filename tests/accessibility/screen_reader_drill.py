@@ -16,7 +16,7 @@ import sys
 import time
 
 from tabrelles_test.atspi_session import Desktop, object_gone
-from tabrelles_test.checks import Failure, wait_for
+from tabrelles_test.checks import Failure, expect, wait_for
 from tabrelles_test.script import run_script
 from tabrelles_test.window import (APPLICATION, CHECK_CAPTION, DRAW_CAPTION, INSTRUCTION,
                                    QUIT_CAPTION, RANGE_MESSAGE, RESTART_CAPTION, RIGHT_VERDICT,
@@ -151,8 +151,7 @@ class ScreenReader:
 
     def find(self, role, name):
         matches = [node for node in self.nodes() if node.role == role and node.name == name]
-        if len(matches) != 1:
-            raise Failure(f"{len(matches)} {role} named {name!r}, expected one")
+        expect(len(matches) == 1, f"{len(matches)} {role} named {name!r}, expected one")
         return matches[0]
 
     def focus(self):
@@ -198,11 +197,6 @@ def matches(expected, item):
         if got not in (want if isinstance(want, set) else {want}):
             return False
     return True
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def expect_showing(reader, role, name, showing):

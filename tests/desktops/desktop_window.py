@@ -23,7 +23,7 @@ import tempfile
 import threading
 
 from tabrelles_test import window_managers
-from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
+from tabrelles_test.checks import WAIT_SECONDS, Failure, expect, expect_exit_code_zero, wait_for
 from tabrelles_test.client_area import Grab
 from tabrelles_test.script import run_reporting
 from tabrelles_test.window import (BUTTON1, CONTENT_SIZE, CREAM, DESIGN_SIZE, DOOR, DRAW_CAPTION,
@@ -129,14 +129,7 @@ class Desktop(XServer):
         return extents, window_managers.client_rect(self.env, self.window, WAIT_SECONDS)
 
     def grab(self, rect):
-        left, top, width, height = rect
-        done = subprocess.run(
-            ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
-             "+repage", "-depth", "8", "ppm:-"],
-            env=self.env, capture_output=True, timeout=WAIT_SECONDS)
-        if done.returncode != 0:
-            raise Failure(f"screen grab failed: {done.stderr.decode().strip()}")
-        return Grab(done.stdout)
+        return Grab(self.grab_screen(rect, "ppm:-"))
 
     def next_report(self, what):
         """The next focus report, as (name, whole rectangle, shown rectangle)."""
@@ -144,8 +137,8 @@ class Desktop(XServer):
             words = self.reports.get(timeout=WAIT_SECONDS)
         except queue.Empty:
             raise Failure(f"no focus report after {what}") from None
-        if len(words) < 11 or words[0] != "focus" or words[5] != "shown":
-            raise Failure(f"unexpected report {' '.join(words)}")
+        expect(len(words) >= 11 and words[0] == "focus" and words[5] == "shown",
+               f"unexpected report {' '.join(words)}")
         return (" ".join(words[10:]), tuple(int(n) for n in words[1:5]),
                 tuple(int(n) for n in words[6:10]))
 
@@ -159,12 +152,7 @@ class Desktop(XServer):
             pass
 
     def expect_exit_code_zero(self):
-        try:
-            code = self.app.wait(WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end") from None
-        if code != 0:
-            raise Failure(f"the program ended with exit code {code}")
+        expect_exit_code_zero(self.app)
 
 
 def expected_outer(extents, screen):
@@ -229,8 +217,7 @@ def fits_as_designed(desktop):
     wait_for("the child's resize", lambda: desktop.geometry()[1][2:] == (300, 400))
     desktop.tab_to(DRAW_CAPTION)
     size = desktop.geometry()[1][2:]
-    if size != (300, 400):
-        raise Failure(f"the client area went back to {size} after the child's resize")
+    expect(size == (300, 400), f"the client area went back to {size} after the child's resize")
     maximised_and_restored(desktop)
     window_managers.close_politely(desktop.env, TITLE, WAIT_SECONDS)
     desktop.expect_exit_code_zero()
@@ -257,8 +244,7 @@ def maximised_and_restored(desktop):
     # of the window, as when another window has passed over it.
     desktop.pass_a_window_over()
     desktop.tab_to(QUIT_CAPTION)
-    if not maximised():
-        raise Failure(f"the maximised window did not stay so: {seen}")
+    expect(maximised(), f"the maximised window did not stay so: {seen}")
 
     window_managers.set_maximised(desktop.env, desktop.window, False, WAIT_SECONDS)
     wait_for("the window restored",
@@ -266,8 +252,8 @@ def maximised_and_restored(desktop):
              and desktop.geometry() == before,
              lambda: f": {desktop.geometry()}, expected {before}")
     desktop.tab_to(TABLE_FIELD)
-    if desktop.geometry() != before:
-        raise Failure(f"the restored window went to {desktop.geometry()}, expected {before}")
+    expect(desktop.geometry() == before,
+           f"the restored window went to {desktop.geometry()}, expected {before}")
 
 
 def red_box(grab, size):
@@ -335,8 +321,7 @@ def shrunk_into_the_screen(desktop):
     tabs = 0
     while name != QUIT_CAPTION:
         tabs += 1
-        if tabs > 4:
-            raise Failure("Tab never reached « Quitter »")
+        expect(tabs <= 4, "Tab never reached « Quitter »")
         desktop.xdotool("key", "Tab")
         name, whole, shown = desktop.next_report("Tab")
     # The report maps Qt's own coordinates to the screen's pixels; where a frame of an odd
@@ -344,9 +329,9 @@ def shrunk_into_the_screen(desktop):
     slack = int(desktop.scenario.scale or 1) - 1
     around_client = (client[0] - slack, client[1] - slack, client[2] + 2 * slack,
                      client[3] + 2 * slack)
-    if shown != whole or not inside(whole, around_client) or not inside(whole, screen):
-        raise Failure(f"« Quitter » at {whole}, shown {shown}, in a client area at {client} "
-                      f"on a screen {screen}")
+    expect(shown == whole and inside(whole, around_client) and inside(whole, screen),
+           f"« Quitter » at {whole}, shown {shown}, in a client area at {client} "
+           f"on a screen {screen}")
 
     def door_drawn():
         return desktop.grab(whole).colours((0, 0, whole[2], whole[3]))[DOOR] >= 20

@@ -13,7 +13,7 @@ import os
 import sys
 import tempfile
 
-from tabrelles_test.checks import Failure
+from tabrelles_test.checks import expect
 from tabrelles_test.real_window import RealWindow
 from tabrelles_test.script import run_script
 from tabrelles_test.window import (BUTTON1, EDIT1, HEADING, INSTRUCTION_LINE, ROWS, SCORE,
@@ -78,8 +78,8 @@ def run(program):
             # The scheme must be in force, or a light window would pass unseen: Adwaita dark
             # paints the buttons dark grey.
             button, _, _ = measure(window.grab(), inside(BUTTON1))
-            if luminance(button) > 0.1:
-                raise Failure(f"the dark scheme is not in force: a button is #{bytes(button).hex()}")
+            expect(luminance(button) <= 0.1,
+                   f"the dark scheme is not in force: a button is #{bytes(button).hex()}")
             expect_readable(window, "a readable heading and instruction",
                             {"heading": (HEADING, LARGE), "instruction": (INSTRUCTION_LINE, BODY)})
 

@@ -6,7 +6,9 @@ The program under test draws the multipliers 1 to 12 in row order, so row r asks
 
 Usage: drive_window.py mouse|keyboard|error-box|held-keys|held-enter-error-box|long-paste
                        PROGRAM
-       drive_window.py screenshot PROGRAM OUTPUT.png
+       drive_window.py screenshot PROGRAM OUTPUT.png [PICTURE.png]
+  screenshot: the picture of the documentation, halfway through a drill of the 7 table with two
+  wrong answers; with PICTURE, the test that PICTURE is still that picture, pixel for pixel.
 """
 
 import collections
@@ -15,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
+from tabrelles_test.checks import WAIT_SECONDS, expect, wait_for
 from tabrelles_test.client_area import BLANK
 from tabrelles_test.real_window import SCREEN_SIZE, RealWindow
 from tabrelles_test.script import run_reporting
@@ -143,8 +145,7 @@ def with_error_box(program):
 
         box = wait_for("the error box", window.other_window)
         title = window.xdotool("getwindowname", box)
-        if title != APPLICATION:
-            raise Failure(f"error box titled {title!r}, expected {APPLICATION!r}")
+        expect(title == APPLICATION, f"error box titled {title!r}, expected {APPLICATION!r}")
         close_error_box_and_finish(window, box)
 
 
@@ -200,8 +201,8 @@ def with_held_enter_on_error_box(program):
         window.xdotool("keyup", "Return")
         # Long enough for the program to have taken every repeat.
         time.sleep(0.5)
-        if window.other_window() != box:
-            raise Failure("the error box closed while Enter was held on « Vérifier »")
+        expect(window.other_window() == box,
+               "the error box closed while Enter was held on « Vérifier »")
         close_error_box_and_finish(window, box)
 
 
@@ -237,9 +238,9 @@ def with_long_paste(program):
                             window.xdotool("getwindowgeometry", "--shell", box).splitlines())
             left, top = int(geometry["X"]), int(geometry["Y"])
             width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
-            if left < 0 or top < 0 or left + width > SCREEN_SIZE[0] or \
-                    top + height > SCREEN_SIZE[1]:
-                raise Failure(f"error box {width} x {height} at {left}, {top} is off the screen")
+            expect(left >= 0 and top >= 0 and left + width <= SCREEN_SIZE[0]
+                   and top + height <= SCREEN_SIZE[1],
+                   f"error box {width} x {height} at {left}, {top} is off the screen")
             window.focus(box)
             window.key("Return")
             wait_for("the error box to close", lambda: not window.other_window())
@@ -255,7 +256,7 @@ def with_long_paste(program):
         window.expect_exit_code_zero()
 
 
-def screenshot(program, output):
+def screenshot(program, output, picture=None):
     table = 7
     answers = [str(row * table) for row in ROWS]
     answers[3] = "27"
@@ -265,6 +266,15 @@ def screenshot(program, output):
         window.park_pointer()
         first_check(window, "keyboard", table, answers)
         window.save_png(output)
+    if picture:
+        expect(pixels(output) == pixels(picture),
+               f"{picture} is no longer what the window shows, {output}: "
+               "scripts/screenshot.sh takes it again")
+
+
+def pixels(png):
+    return subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True,
+                          check=True, timeout=WAIT_SECONDS).stdout
 
 
 SCENARIOS = {
@@ -281,7 +291,7 @@ SCENARIOS = {
 def main(argv):
     if len(argv) == 3 and argv[1] in SCENARIOS:
         scenario, args = SCENARIOS[argv[1]], argv[2:]
-    elif len(argv) == 4 and argv[1] == "screenshot":
+    elif len(argv) in (4, 5) and argv[1] == "screenshot":
         scenario, args = screenshot, argv[2:]
     else:
         print(__doc__, file=sys.stderr)

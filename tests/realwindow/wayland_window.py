@@ -18,7 +18,7 @@ import subprocess
 import sys
 import tempfile
 
-from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
+from tabrelles_test.checks import WAIT_SECONDS, Failure, expect, wait_for
 from tabrelles_test.script import run_script
 from tabrelles_test.wayland import headless_weston
 from tabrelles_test.window import APPLICATION, DESIGN_SIZE, TITLE
@@ -82,13 +82,12 @@ def run(program, cpack_config):
 
             window = wait_for("the window at its size", painted_at_size)
             expected = {"title": TITLE, "app id": APPLICATION, "size": DESIGN_SIZE}
-            if window != expected:
-                raise Failure(f"window {window}, expected {expected}")
+            expect(window == expected, f"window {window}, expected {expected}")
 
             package = debian_package(platform_plugin(app.pid))
-            if package not in recommended(cpack_config):
-                raise Failure(f"the Wayland plugin comes with {package}, which the Debian "
-                              f"package does not recommend ({recommended(cpack_config)})")
+            expect(package in recommended(cpack_config),
+                   f"the Wayland plugin comes with {package}, which the Debian "
+                   f"package does not recommend ({recommended(cpack_config)})")
         finally:
             app.kill()
             app.wait(WAIT_SECONDS)

@@ -11,7 +11,7 @@ Usage: window_icon.py PROGRAM
 
 import sys
 
-from tabrelles_test.checks import Failure, wait_for
+from tabrelles_test.checks import expect, wait_for
 from tabrelles_test.real_window import RealWindow
 from tabrelles_test.script import run_script
 
@@ -24,10 +24,10 @@ def run(program):
     with RealWindow(program) as window:
         icons = wait_for("the window's icons", window.offered_icons)
         sizes = sorted(icons)
-        if (32, 32) not in icons or (64, 64) not in icons:
-            raise Failure(f"the window offers icons of {sizes}, expected 32 x 32 and 64 x 64")
-        if icons[(64, 64)] != doubled(icons[(32, 32)], 32):
-            raise Failure("the 64 x 64 icon is not the 32 x 32 one with doubled pixels")
+        expect((32, 32) in icons and (64, 64) in icons,
+               f"the window offers icons of {sizes}, expected 32 x 32 and 64 x 64")
+        expect(icons[(64, 64)] == doubled(icons[(32, 32)], 32),
+               "the 64 x 64 icon is not the 32 x 32 one with doubled pixels")
 
 
 if __name__ == "__main__":

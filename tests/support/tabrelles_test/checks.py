@@ -10,6 +10,7 @@
 A fault of the test's own means (a tool that failed, a grab cut short) raises `Failure` itself.
 """
 
+import subprocess
 import time
 
 POLL_SECONDS = 0.05
@@ -55,6 +56,15 @@ def wait_until_right(what, wrongs, seconds=WAIT_SECONDS):
     except Failure as failure:
         details = "".join(f"\n  {place}: {wrong}" for place, wrong in last.items())
         raise Failure(f"{failure}{details}") from None
+
+
+def expect_exit_code_zero(process, seconds=WAIT_SECONDS):
+    """Waits for `process` to end, and expects it to end well."""
+    try:
+        code = process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end") from None
+    expect(code == 0, f"the program ended with exit code {code}")
 
 
 class Checks:

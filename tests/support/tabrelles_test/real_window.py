@@ -6,7 +6,7 @@ import pathlib
 import subprocess
 import tempfile
 
-from .checks import WAIT_SECONDS, Failure, wait_for
+from .checks import WAIT_SECONDS, Failure, expect_exit_code_zero, wait_for
 from .client_area import ClientArea, Grab
 from .window import CREAM, DESIGN_SIZE, TITLE
 from .wine import RUN_SECONDS, WINE, WINESERVER
@@ -192,17 +192,10 @@ class RealWindow(XServer, ClientArea):
         return windows[0] if len(windows) == 1 else None
 
     def _import(self, *output, rect=None):
-        """Grabs the client area, or `rect` of it, with ImageMagick's import; returns its standard
-        output."""
+        """Grabs the client area, or `rect` of it, into `output`; returns the standard output."""
         left, top, width, height = rect or (0, 0, *self.size)
-        done = subprocess.run(
-            ["import", "-silent", "-window", "root", "-crop",
-             f"{width}x{height}+{self.origin[0] + left}+{self.origin[1] + top}",
-             "+repage", "-depth", "8", *output],
-            env=self.env, capture_output=True, timeout=WAIT_SECONDS)
-        if done.returncode != 0:
-            raise Failure(f"screen grab failed: {done.stderr.decode().strip()}")
-        return done.stdout
+        return self.grab_screen((self.origin[0] + left, self.origin[1] + top, width, height),
+                                *output)
 
     def grab(self):
         return Grab(self._import("ppm:-"))
@@ -234,16 +227,8 @@ class RealWindow(XServer, ClientArea):
         """Moves the pointer off the window, so no control shows as hovered."""
         self.xdotool("mousemove", "0", "0")
 
-    def wait_exit(self):
-        try:
-            return self.app.wait(WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end") from None
-
     def expect_exit_code_zero(self):
-        code = self.wait_exit()
-        if code != 0:
-            raise Failure(f"the program ended with exit code {code}")
+        expect_exit_code_zero(self.app)
 
     def offered_icons(self):
         """{(width, height): [ARGB pixels, row by row]} from the window's _NET_WM_ICON."""

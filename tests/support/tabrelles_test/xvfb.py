@@ -111,6 +111,18 @@ class XServer:
             raise Failure(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
         return done.stdout.strip()
 
+    def grab_screen(self, rect, *output):
+        """Grabs `rect` of the screen with ImageMagick's import into `output`; returns its
+        standard output."""
+        left, top, width, height = rect
+        done = subprocess.run(
+            ["import", "-silent", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+             "+repage", "-depth", "8", *output],
+            env=self.env, capture_output=True, timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise Failure(f"screen grab failed: {done.stderr.decode().strip()}")
+        return done.stdout
+
     def visible_windows(self, *criteria):
         """The visible windows that `xdotool search` finds with `criteria`, none being no error."""
         found = subprocess.run(["xdotool", "search", "--onlyvisible", *criteria], env=self.env,
