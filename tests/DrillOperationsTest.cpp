@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DrillOperations.h"
 
+#include "DrillAnswers.h"
 #include "ScriptedRandom.h"
 
 #include <algorithm>
@@ -17,22 +18,7 @@ protected:
     TDrill drill{[this] { return now; }, std::make_unique<TScriptedRandom>(std::vector{4, 4, 7})};
     std::int64_t now = 1'000'000'000;
 
-    static TRowTexts WrongAnswers()
-    {
-        TRowTexts answers;
-        answers.fill("0");
-        return answers;
-    }
-
-    TRowTexts RightAnswers() const
-    {
-        TRowTexts answers;
-        for (std::size_t row = 0; row < RowCount; ++row) {
-            const TDrillState& state = drill.State();
-            answers[row] = std::to_string(state.Multipliers[row] * state.Table);
-        }
-        return answers;
-    }
+    TRowTexts RightAnswers() const { return ::RightAnswers(drill.State()); }
 };
 
 std::string ConversionMessage(const std::string& text)

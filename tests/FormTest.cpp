@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DrillAnswers.h"
 #include "ScriptedRandom.h"
 #include "Unit1.h"
 
@@ -271,22 +272,7 @@ protected:
         Check(RightAnswers());
     }
 
-    static TRowTexts WrongAnswers()
-    {
-        TRowTexts answers;
-        answers.fill("0");
-        return answers;
-    }
-
-    TRowTexts RightAnswers() const
-    {
-        TRowTexts answers;
-        const TDrillState& state = form.DrillState();
-        for (std::size_t row = 0; row < RowCount; ++row) {
-            answers[row] = std::to_string(state.Multipliers[row] * state.Table);
-        }
-        return answers;
-    }
+    TRowTexts RightAnswers() const { return ::RightAnswers(form.DrillState()); }
 
     void ExpectTableChoice() const
     {
