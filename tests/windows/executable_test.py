@@ -13,9 +13,10 @@ import subprocess
 import sys
 from xml.etree import ElementTree
 
-from tabrelles_test.checks import Failure
+from tabrelles_test.checks import Failure, expect
 from tabrelles_test.script import run_script
 from tabrelles_test.window import TITLE
+from tabrelles_test.windows_resources import RT_GROUP_ICON, RT_MANIFEST, RT_VERSION, resource
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 # What every Windows 10 and 11 has; anything else would have to ship beside the program.
@@ -42,8 +43,8 @@ MANIFEST_NAMESPACES = {
 WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
-def run(*command, text=True):
-    done = subprocess.run(command, capture_output=True, text=text, timeout=60)
+def run(*command):
+    done = subprocess.run(command, capture_output=True, text=True, timeout=60)
     if done.returncode != 0:
         raise Failure(f"{' '.join(command)} failed: {done.stderr}")
     return done.stdout
@@ -52,33 +53,26 @@ def run(*command, text=True):
 def check_headers(program):
     headers = run(OBJDUMP, "-p", program)
     subsystem = re.search(r"^Subsystem\s+\S+\s+\((.*)\)", headers, re.M)
-    if not subsystem or subsystem[1] != "Windows GUI":
-        raise Failure(f"subsystem {subsystem and subsystem[1]!r}, expected 'Windows GUI'")
+    expect(subsystem and subsystem[1] == "Windows GUI",
+           f"subsystem {subsystem and subsystem[1]!r}, expected 'Windows GUI'")
     # What a school's terminal server needs to run it as it is, without compatibility shims.
     characteristics = re.search(r"^DllCharacteristics\s+[0-9a-fA-F]+\n((?:\t+\S+\n)*)", headers,
                                 re.M)
-    if not characteristics or "TERMINAL_SERVICE_AWARE" not in characteristics[1].split():
-        raise Failure("the program is not marked terminal-server aware")
+    expect(characteristics and "TERMINAL_SERVICE_AWARE" in characteristics[1].split(),
+           "the program is not marked terminal-server aware")
     needed = {name.lower() for name in re.findall(r"DLL Name: (\S+)", headers)}
     foreign = needed - SYSTEM_LIBRARIES
-    if foreign:
-        raise Failure(f"needs libraries Windows does not have: {sorted(foreign)}")
-
-
-def resource(program, kind):
-    return run("wrestool", "--extract", "--raw", f"--type={kind}", program, text=False)
+    expect(not foreign, f"needs libraries Windows does not have: {sorted(foreign)}")
 
 
 def check_icon(program):
     # The group directory: a 6-byte header, then 14 bytes an image, whose first is the width
     # (0 for 256).
-    group = resource(program, 14)
-    if len(group) < 6:
-        raise Failure("no icon")
+    group = resource(program, RT_GROUP_ICON)
+    expect(len(group) >= 6, "no icon")
     count = int.from_bytes(group[4:6], "little")
     sizes = {group[6 + 14 * i] or 256 for i in range(count)}
-    if sizes != ICON_SIZES:
-        raise Failure(f"icon sizes {sorted(sizes)}, expected {sorted(ICON_SIZES)}")
+    expect(sizes == ICON_SIZES, f"icon sizes {sorted(sizes)}, expected {sorted(ICON_SIZES)}")
 
 
 class VersionBlock:
@@ -91,9 +85,8 @@ class VersionBlock:
 
     def child(self, key):
         found = [child for child in self.children if child.key == key]
-        if len(found) != 1:
-            raise Failure(f"the version information has {len(found)} {key!r} blocks in "
-                          f"{self.key!r}, expected one")
+        expect(len(found) == 1, f"the version information has {len(found)} {key!r} blocks in "
+               f"{self.key!r}, expected one")
         return found[0]
 
 
@@ -107,8 +100,8 @@ def read_version_block(data, offset=0):
     each on a 32-bit boundary."""
     length, value_length, text = struct.unpack_from("<HHH", data, offset)
     end = offset + length
-    if length < 6 or end > len(data):
-        raise Failure(f"a version block at {offset} runs out of the resource")
+    expect(length >= 6 and end <= len(data),
+           f"a version block at {offset} runs out of the resource")
     key_end = offset + 6
     while key_end < end and data[key_end:key_end + 2] != b"\0\0":
         key_end += 2
@@ -130,19 +123,19 @@ def read_version_block(data, offset=0):
 
 
 def check_version(program, version, publisher):
-    root, _ = read_version_block(resource(program, 16))
-    if root.key != "VS_VERSION_INFO":
-        raise Failure(f"the version resource is {root.key!r}, expected 'VS_VERSION_INFO'")
+    root, _ = read_version_block(resource(program, RT_VERSION))
+    expect(root.key == "VS_VERSION_INFO",
+           f"the version resource is {root.key!r}, expected 'VS_VERSION_INFO'")
     # VS_FIXEDFILEINFO: its signature, its structure's version, then the file's and the
     # product's versions, each as two 32-bit halves.
-    if len(root.value) != struct.calcsize("<13I"):
-        raise Failure(f"the fixed version information is {len(root.value)} bytes, expected 52")
+    expect(len(root.value) == struct.calcsize("<13I"),
+           f"the fixed version information is {len(root.value)} bytes, expected 52")
     fixed = struct.unpack("<13I", root.value)
     numbers = [int(part) for part in version.split(".")] + [0]
     halves = (numbers[0] << 16 | numbers[1], numbers[2] << 16 | numbers[3])
-    if fixed[0] != 0xFEEF04BD or fixed[2:4] != halves or fixed[4:6] != halves:
-        raise Failure(f"the fixed version information {[hex(n) for n in fixed[:6]]} does not give "
-                      f"version {'.'.join(map(str, numbers))}")
+    expect(fixed[0] == 0xFEEF04BD and fixed[2:4] == halves and fixed[4:6] == halves,
+           f"the fixed version information {[hex(n) for n in fixed[:6]]} does not give "
+           f"version {'.'.join(map(str, numbers))}")
 
     # Windows reads the strings in the table that the Translation value names, and only there.
     tables = root.child("StringFileInfo").children
@@ -150,12 +143,10 @@ def check_version(program, version, publisher):
     pairs = [struct.unpack_from("<HH", translation, i) for i in range(0, len(translation), 4)]
     named = [f"{language:04X}{code_page:04X}" for language, code_page in pairs]
     keys = [table.key.upper() for table in tables]
-    if named != keys:
-        raise Failure(f"the Translation value names the string tables {named}, but the tables "
-                      f"are {keys}")
-    if keys != [FRENCH_UNICODE]:
-        raise Failure(f"the version information's strings are in {keys}, expected French "
-                      f"(France) in Unicode, {FRENCH_UNICODE}")
+    expect(named == keys,
+           f"the Translation value names the string tables {named}, but the tables are {keys}")
+    expect(keys == [FRENCH_UNICODE], f"the version information's strings are in {keys}, "
+           f"expected French (France) in Unicode, {FRENCH_UNICODE}")
 
     strings = {block.key: block.value for block in tables[0].children}
     expected = {
@@ -168,16 +159,15 @@ def check_version(program, version, publisher):
         "ProductVersion": version,
     }
     for key, value in expected.items():
-        if strings.get(key) != value:
-            raise Failure(f"version information {key} is {strings.get(key)!r}, expected {value!r}")
+        expect(strings.get(key) == value,
+               f"version information {key} is {strings.get(key)!r}, expected {value!r}")
     copyright_line = re.compile(rf"© \d{{4}} {re.escape(publisher)}, GPL 3 ou ultérieure")
-    if not copyright_line.fullmatch(strings.get("LegalCopyright", "")):
-        raise Failure(f"version information LegalCopyright is {strings.get('LegalCopyright')!r}, "
-                      f"expected '© YEAR {publisher}, GPL 3 ou ultérieure'")
+    expect(copyright_line.fullmatch(strings.get("LegalCopyright", "")),
+           f"version information LegalCopyright is {strings.get('LegalCopyright')!r}, "
+           f"expected '© YEAR {publisher}, GPL 3 ou ultérieure'")
     unexpected = set(strings) - set(expected) - {"LegalCopyright"}
-    if unexpected:
-        raise Failure(f"the version information has strings besides the French ones checked: "
-                      f"{sorted(unexpected)}")
+    expect(not unexpected, "the version information has strings besides the French ones "
+           f"checked: {sorted(unexpected)}")
 
 
 def read_manifest(data):
@@ -185,8 +175,8 @@ def read_manifest(data):
     Windows looks for it: the assembly's identity, the execution level asked for, the systems
     declared supported, the DPI awareness and the code page."""
     root = ElementTree.fromstring(data)
-    if root.tag != f"{{{MANIFEST_NAMESPACES['v1']}}}assembly":
-        raise Failure(f"the manifest's root is {root.tag}, expected an assembly of asm.v1")
+    expect(root.tag == f"{{{MANIFEST_NAMESPACES['v1']}}}assembly",
+           f"the manifest's root is {root.tag}, expected an assembly of asm.v1")
     settings = "v3:application/v3:windowsSettings/"
 
     def texts(path):
@@ -215,11 +205,10 @@ def read_manifest(data):
 
 def check_manifest(program, version):
     # A program's own manifest is the one of ID 1; Windows reads no other.
-    listed = run("wrestool", "--list", "--type=24", program)
+    listed = run("wrestool", "--list", f"--type={RT_MANIFEST}", program)
     names = re.findall(r"--name=(\S+)", listed)
-    if names != ["1"]:
-        raise Failure(f"manifest resources {names}, expected one, of ID 1")
-    found = read_manifest(resource(program, 24))
+    expect(names == ["1"], f"manifest resources {names}, expected one, of ID 1")
+    found = read_manifest(resource(program, RT_MANIFEST))
     expected = {
         "manifestVersion": "1.0",
         "assemblyIdentity": [("win32", "Tabrelles.Tabrelles", f"{version}.0", "amd64")],
@@ -232,8 +221,7 @@ def check_manifest(program, version):
         "activeCodePage": ["UTF-8"],
     }
     for key, value in expected.items():
-        if found[key] != value:
-            raise Failure(f"the manifest's {key} is {found[key]!r}, expected {value!r}")
+        expect(found[key] == value, f"the manifest's {key} is {found[key]!r}, expected {value!r}")
 
 
 def check(program, version, publisher):

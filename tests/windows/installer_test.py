@@ -21,15 +21,14 @@ import subprocess
 import sys
 import time
 
-from tabrelles_test.checks import Failure, wait_for
+from tabrelles_test.checks import Checks, Failure, wait_for
+from tabrelles_test.installs import (DEFAULT_FOLDER, NEWER_INSTALLED, PRODUCT, PROGRAM,
+                                     SLOW_SECONDS, UNINSTALL_KEY, close_program, conclude,
+                                     describe, exit_code, expect_only, is_under, silent_install,
+                                     silent_uninstall, start_from_shortcut)
 from tabrelles_test.script import run_reporting
-from tabrelles_test.window import TITLE
 from tabrelles_test.wine import Wine
 
-# The Start menu and Windows' list of programs name the program as its window is titled.
-PRODUCT = TITLE
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tabrelles"
-DEFAULT_FOLDER = r"C:\Program Files\Tabrelles"
 SHORTCUT = rf"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\{PRODUCT}.lnk"
 # Folders an administrator gives, under parents that do not exist yet: each with the highest
 # parent that the install creates, and the empty folder above that one, there before and to be
@@ -43,53 +42,18 @@ CREATED_FOLDERS = [
 USER_FOLDER = r"C:\Jeux éducatifs"
 USER_FILE = USER_FOLDER + r"\mes notes.txt"
 USER_TEXT = "Les tables de 7 et de 8 à revoir.\n"
-PROGRAM = "tabrelles.exe"
 UNINSTALLER = "uninstall.exe"
 LICENCES = "licences"
 PROGRAM_LICENCE = LICENCES + r"\tabrelles-GPL-3.0.txt"
-# ERROR_PRODUCT_VERSION: another version of the product is already installed.
-NEWER_INSTALLED = 1638
 # The command line of an NSIS uninstaller's working copy.
 UNINSTALLER_COPY = re.compile(r"\\~nsu[^\\]*\.tmp\\Un\.exe", re.IGNORECASE)
-# A program's first start under Wine, or an install, can take this long on a loaded machine.
-SLOW_SECONDS = 60
 # Inside the left-hand picture of the installer's welcome and finish pages, in its window.
 SIDE_PICTURE = "120x200+20+60"
-
-
-class Checks:
-    """Prints each check's verdict as it comes, and remembers the failures."""
-
-    def __init__(self):
-        self.failed = []
-        self.count = 0
-
-    def expect(self, name, ok, detail=""):
-        self.count += 1
-        if ok:
-            print(f"PASS: {name}", flush=True)
-        else:
-            self.failed.append(name)
-            print(f"FAIL: {name}" + (f": {detail}" if detail else ""), flush=True)
-        return ok
-
-    def require(self, name, ok, detail=""):
-        """A check the following ones build on: its failure ends the run."""
-        if not self.expect(name, ok, detail):
-            raise Failure(f"{name} failed; later checks skipped")
 
 
 def installed_files(folder):
     """The files an install puts in `folder`, as Windows paths."""
     return [folder + "\\" + name for name in (PROGRAM, PROGRAM_LICENCE, UNINSTALLER)]
-
-
-def describe(changes):
-    return "; ".join(" ".join(change) for change in changes)
-
-
-def is_under(path, folder):
-    return path.lower() == folder.lower() + "\\" or path.lower().startswith(folder.lower() + "\\")
 
 
 def uninstall_key_change(change):
@@ -119,11 +83,6 @@ def uninstaller_copy(wine, changes):
                           and not any(wine.unix_path(change[1]).iterdir()))]
 
 
-def expect_only(checks, name, changes, allowed):
-    unexpected = [change for change in changes if not allowed(change)]
-    checks.expect(name, not unexpected, "unexpected changes: " + describe(unexpected))
-
-
 def expect_unchanged(checks, name, wine, earlier):
     """Expects the prefix as it was at `earlier`, but for the uninstaller's working copy."""
     changes = wine.snapshot().changes(earlier)
@@ -133,54 +92,9 @@ def expect_unchanged(checks, name, wine, earlier):
     expect_only(checks, name, changes, lambda change: change in allowed)
 
 
-def exit_code(wine, line):
-    """Runs a Windows command line to its end and returns its whole exit code. Wine hands a
-    Windows program's exit code on to Linux cut to its lowest byte (1638 comes as 102): a batch
-    file, outside the prefix, echoes it."""
-    batch = wine.root / f"exit-code-{time.monotonic_ns()}.cmd"
-    batch.write_text(f"@{line}\r\n@echo exit code %ERRORLEVEL%\r\n", encoding="ascii")
-    try:
-        done = wine.run(wine.windows_path(batch))
-    finally:
-        batch.unlink()
-    found = re.findall(r"^exit code (-?\d+)\s*$", done.stdout, re.M)
-    if not found:
-        raise Failure(f"no exit code from {line}: {done.stdout!r}")
-    return int(found[-1])
-
-
 def file_text(wine, windows_path):
     path = wine.unix_path(windows_path)
     return path.read_text(encoding="utf-8") if path.is_file() else None
-
-
-def silent_install(wine, checks, setup, folder=None):
-    line = f'"{setup}" /S' + (f" /D={folder}" if folder else "")
-    started = time.monotonic()
-    done = wine.run_command_line(line)
-    checks.require(f"silent install {'into ' + folder if folder else 'to the default folder'} "
-                   f"ends with exit code 0 ({time.monotonic() - started:.1f} s)",
-                   done.returncode == 0, f"exit code {done.returncode}")
-
-
-def silent_uninstall(wine, checks, folder):
-    values = wine.registry_values(UNINSTALL_KEY) or {}
-    quiet = values.get("QuietUninstallString", "")
-    checks.require("the uninstall entry gives a quiet uninstall command", quiet != "")
-    started = time.monotonic()
-    done = wine.run_command_line(quiet)
-    checks.expect("silent uninstall ends with exit code 0", done.returncode == 0,
-                  f"exit code {done.returncode}")
-    # The uninstaller hands over to its copy in %TEMP% and ends at once: wait for the copy.
-    wine.wait_until_idle()
-    try:
-        wait_for("the uninstaller's work",
-                 lambda: not wine.unix_path(folder + "\\" + PROGRAM).exists()
-                 and wine.registry_values(UNINSTALL_KEY) is None, seconds=SLOW_SECONDS)
-    except Failure:
-        # The checks that follow tell what is left.
-        pass
-    print(f"  uninstalled in {time.monotonic() - started:.1f} s", flush=True)
 
 
 def check_install(wine, checks, folder, build):
@@ -291,40 +205,6 @@ def check_refusals_while_running(wine, checks, setup, folder):
              seconds=SLOW_SECONDS)
     checks.expect("while the program runs, an install or uninstall leaves it as it was",
                   installed_state(wine, folder) == before)
-
-
-def start_from_shortcut(wine, checks, shortcut, title):
-    """Starts the program from its shortcut; returns its window, or None when none showed."""
-    started = time.monotonic()
-    # start runs what the shortcut points to and returns at once.
-    launcher = wine.start("start", shortcut)
-    named = f"^{re.escape(title)}$"
-    try:
-        windows = wait_for(f"a window named {title!r}",
-                           lambda: wine.visible_windows("--name", named), seconds=SLOW_SECONDS)
-    except Failure as failure:
-        checks.expect(f"the shortcut starts the program, whose window is named {title!r}",
-                      False, str(failure))
-        wine.end(launcher)
-        # Whatever did start must not hold its files through the uninstall.
-        wine.end_programs()
-        return None
-    checks.expect(f"the shortcut starts the program, whose window is named {title!r} "
-                  f"({time.monotonic() - started:.1f} s)", True)
-    wine.end(launcher)
-    return windows[0]
-
-
-def close_program(wine, checks, window, title):
-    wine.close_window(window)
-    named = f"^{re.escape(title)}$"
-    try:
-        wait_for("the window to close", lambda: not wine.visible_windows("--name", named))
-        wine.wait_until_idle(30)
-        checks.expect("the program ends when its window is closed", True)
-    except Failure as failure:
-        checks.expect("the program ends when its window is closed", False, str(failure))
-        wine.end_programs()
 
 
 def check_program_runs(wine, checks, setup, title, pictures):
@@ -497,10 +377,7 @@ def run(setup, title, build, pictures):
                           wine.unix_path(DEFAULT_FOLDER + "\\" + PROGRAM).is_file())
             interactive_uninstall(wine, checks, pictures)
             expect_unchanged(checks, "the uninstall leaves nothing behind", wine, before)
-    print(f"{checks.count - len(checks.failed)} of {checks.count} checks passed in "
-          f"{time.monotonic() - started:.0f} s", flush=True)
-    if checks.failed:
-        raise Failure(f"{len(checks.failed)} checks failed: " + "; ".join(checks.failed))
+    conclude(checks, started)
 
 
 def main():

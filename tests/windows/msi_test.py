@@ -15,23 +15,21 @@ Usage: msi_test.py --msi FILE.msi --setup SETUP.EXE --product TITLE --version V 
 
 import argparse
 import pathlib
-import re
 import subprocess
 import sys
 import tempfile
 import time
 
-from installer_test import (NEWER_INSTALLED, PRODUCT, UNINSTALL_KEY, Checks, close_program,
-                            describe, exit_code, expect_only, is_under, silent_install,
-                            silent_uninstall, start_from_shortcut)
-from tabrelles_test.checks import Failure
+from tabrelles_test.checks import Checks, Failure, expect
+from tabrelles_test.installs import (DEFAULT_FOLDER, DOWNLOADS, NEWER_INSTALLED, PRODUCT,
+                                     UNINSTALL_KEY, close_program, conclude, describe, exit_code,
+                                     expect_only, is_under, msiexec, product_code, silent_install,
+                                     silent_uninstall, start_from_shortcut)
 from tabrelles_test.script import run_reporting
 from tabrelles_test.wine import Wine
 
-DOWNLOADS = pathlib.Path(__file__).resolve().parents[2] / "data" / "windows" / "downloads.py"
-FOLDER = r"C:\Program Files\Tabrelles"
-PROGRAM = FOLDER + r"\tabrelles.exe"
-LICENCES = FOLDER + r"\licences"
+PROGRAM = DEFAULT_FOLDER + r"\tabrelles.exe"
+LICENCES = DEFAULT_FOLDER + r"\licences"
 UNINSTALL_ROOT = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 # Windows puts a per-machine package's shortcut in the Start menu of all users; Wine 8's msiexec
 # in the installing user's.
@@ -44,16 +42,6 @@ INSTALLER_KEYS = (r"HKLM\Software\Classes\Installer",
                   r"HKLM\Software\Microsoft\Windows\CurrentVersion\Installer")
 # What msiexec returns when a launch condition refuses the install: ERROR_INSTALL_FAILURE.
 REFUSED = 1603
-
-
-def product_code(msi):
-    """The package's ProductCode, from its Property table."""
-    table = subprocess.run(["msiinfo", "export", msi, "Property"], capture_output=True,
-                           text=True, check=True, timeout=60).stdout
-    found = re.search(r"^ProductCode\t(\{[0-9A-F-]{36}\})$", table, re.M)
-    if not found:
-        raise Failure(f"{msi} has no ProductCode")
-    return found[1]
 
 
 def lower_version(version):
@@ -85,21 +73,6 @@ def windows_installer_own(change):
         return change[1] == INSTALLER_FOLDER
     return change[0] == "key+" and any(is_under(change[1], key) or change[1] == key
                                        for key in INSTALLER_KEYS)
-
-
-def msiexec(wine, checks, what, line, expected=0):
-    """Runs an msiexec command line with a log outside the prefix, which a failure shows."""
-    log = wine.root / f"msiexec-{time.monotonic_ns()}.log"
-    started = time.monotonic()
-    code = exit_code(wine, f'{line} /l*v "{wine.windows_path(log)}"')
-    # Wine writes the log in the Windows code page.
-    text = log.read_bytes().decode("cp1252", errors="replace") if log.is_file() else ""
-    log.unlink(missing_ok=True)
-    checks.expect(f"{what}: msiexec ends with exit code {expected} "
-                  f"({time.monotonic() - started:.1f} s)", code == expected,
-                  f"exit code {code}\n{text[-3000:]}")
-    wine.wait_until_idle()
-    return code == expected
 
 
 def shortcut(wine):
@@ -136,7 +109,7 @@ def check_only_added(wine, checks, earlier, code):
 
     def ours(change):
         if change[0] == "file+":
-            return (is_under(change[1], FOLDER) or change[1] in (SHORTCUTS[0], user_menu)
+            return (is_under(change[1], DEFAULT_FOLDER) or change[1] in (SHORTCUTS[0], user_menu)
                     or is_under(change[1], INSTALLER_FOLDER.rstrip("\\")))
         return (change[0] in ("key+", "value+")
                 and (is_under(change[1], rf"{UNINSTALL_ROOT}\{code}")
@@ -154,7 +127,7 @@ def expect_nothing_left(checks, name, wine, earlier):
 
 
 def installed_state(wine):
-    root = wine.unix_path(FOLDER)
+    root = wine.unix_path(DEFAULT_FOLDER)
     files = {path: path.read_bytes() for path in root.rglob("*") if path.is_file()}
     return files, shortcut(wine)
 
@@ -170,8 +143,8 @@ def run(args):
 
         print(f"Silent install of {pathlib.Path(args.msi).name}, product {code}", flush=True)
         empty = wine.snapshot()
-        if not msiexec(wine, checks, "silent install", f'msiexec /i "{msi}" /qn'):
-            raise Failure("the package does not install; later checks skipped")
+        expect(msiexec(wine, checks, "silent install", f'msiexec /i "{msi}" /qn'),
+               "the package does not install; later checks skipped")
         link = check_install(wine, checks, code, args.version, args.url, args.publisher)
         check_only_added(wine, checks, empty, code)
 
@@ -226,11 +199,8 @@ def run(args):
         installed = wine.snapshot()
         msiexec(wine, checks, "the package refuses", f'msiexec /i "{msi}" /qn', REFUSED)
         expect_nothing_left(checks, "and changes nothing", wine, installed)
-        silent_uninstall(wine, checks, FOLDER)
-    print(f"{checks.count - len(checks.failed)} of {checks.count} checks passed in "
-          f"{time.monotonic() - started:.0f} s", flush=True)
-    if checks.failed:
-        raise Failure(f"{len(checks.failed)} checks failed: " + "; ".join(checks.failed))
+        silent_uninstall(wine, checks, DEFAULT_FOLDER)
+    conclude(checks, started)
 
 
 def main():

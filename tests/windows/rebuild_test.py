@@ -15,9 +15,9 @@ import subprocess
 import sys
 import tempfile
 
-from executable_test import resource
-from tabrelles_test.checks import Failure
+from tabrelles_test.checks import Failure, expect
 from tabrelles_test.script import run_script
+from tabrelles_test.windows_resources import RT_ICON, RT_MANIFEST, resource
 
 # What configuring and building the program alone needs of the sources.
 SOURCES = ["CMakeLists.txt", "CMakePresets.json", "LICENSE", "app", "cmake", "data", "drill",
@@ -46,7 +46,7 @@ def program_images(program, folder):
     """The images of the program's icon resources."""
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir()
-    subprocess.run(["wrestool", "--extract", "--raw", "--type=3", f"--output={folder}",
+    subprocess.run(["wrestool", "--extract", "--raw", f"--type={RT_ICON}", f"--output={folder}",
                     program], check=True, capture_output=True, timeout=60)
     return sorted(path.read_bytes() for path in folder.iterdir())
 
@@ -67,7 +67,7 @@ class Scratch:
         done = subprocess.run(["cmake", *args], cwd=self.source, env=self.env,
                               capture_output=True, text=True, timeout=BUILD_SECONDS)
         if done.returncode != 0:
-            raise Failure(f"cmake {' '.join(args)} failed:\n{done.stdout[-3000:]}"
+            raise Failure(f"cmake {' '.join(map(str, args))} failed:\n{done.stdout[-3000:]}"
                           f"{done.stderr[-3000:]}")
         return done.stdout
 
@@ -82,16 +82,15 @@ class Scratch:
 
     def expect_current(self, what):
         """Expects the program to hold the manifest and the icon as the build now makes them."""
-        if resource(self.program, 24) != self.manifest.read_bytes():
-            raise Failure(f"{what}, the program holds another manifest than the build's")
-        if program_images(self.program, self.extracted) != icon_images(self.icon):
-            raise Failure(f"{what}, the program holds another icon than the build's")
+        expect(resource(self.program, RT_MANIFEST) == self.manifest.read_bytes(),
+               f"{what}, the program holds another manifest than the build's")
+        expect(program_images(self.program, self.extracted) == icon_images(self.icon),
+               f"{what}, the program holds another icon than the build's")
 
 
 def edit(path, old, new):
     text = path.read_text(encoding="utf-8")
-    if old not in text:
-        raise Failure(f"{path} no longer holds {old!r}, which the test edits")
+    expect(old in text, f"{path} no longer holds {old!r}, which the test edits")
     path.write_text(text.replace(old, new, 1), encoding="utf-8")
 
 
@@ -105,23 +104,23 @@ def check(source, qt):
         scratch.cmake(*CONFIGURE)
         scratch.build_program("the first build")
         scratch.expect_current("once built")
-        if "ninja: no work to do." not in scratch.build_program("nothing changed"):
-            raise Failure("a second build with nothing changed did some work")
+        expect("ninja: no work to do." in scratch.build_program("nothing changed"),
+               "a second build with nothing changed did some work")
 
         built = scratch.manifest.read_bytes()
         edit(scratch.source / MANIFEST, "<description>@TABRELLES_TITLE@",
              "<description>@TABRELLES_TITLE@, édités")
         scratch.build_program("the manifest edited")
-        if scratch.manifest.read_bytes() == built:
-            raise Failure("the edit to the manifest did not reach the build's copy")
+        expect(scratch.manifest.read_bytes() != built,
+               "the edit to the manifest did not reach the build's copy")
         scratch.expect_current("after an edit to the manifest")
 
         drawn = icon_images(scratch.icon)
         # One colour of the drawing, a little redder.
         edit(scratch.source / DRAWING, '"y c #FFD83A"', '"y c #FFB83A"')
         scratch.build_program("the icon's drawing edited")
-        if icon_images(scratch.icon) == drawn:
-            raise Failure("the edit to the drawing did not reach the build's icon")
+        expect(icon_images(scratch.icon) != drawn,
+               "the edit to the drawing did not reach the build's icon")
         scratch.expect_current("after an edit to the icon's drawing")
 
 

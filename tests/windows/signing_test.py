@@ -21,15 +21,13 @@ import sys
 import tempfile
 import time
 
-from installer_test import Checks, silent_install, silent_uninstall
-from msi_test import msiexec, product_code
-from tabrelles_test.checks import Failure
+from tabrelles_test.checks import Checks
+from tabrelles_test.installs import (DEFAULT_FOLDER, DOWNLOADS, conclude, msiexec, product_code,
+                                     silent_install, silent_uninstall)
 from tabrelles_test.script import run_reporting
 from tabrelles_test.wine import Wine
 
-DOWNLOADS = pathlib.Path(__file__).resolve().parents[2] / "data" / "windows" / "downloads.py"
 SIGNER = "Les auteurs de Tabrelles (certificat d'essai)"
-FOLDER = r"C:\Program Files\Tabrelles"
 EXTENSIONS = """
 [root]
 basicConstraints = critical, CA:true
@@ -138,23 +136,20 @@ def run(args):
             print("The signed installer, silently", flush=True)
             silent_install(wine, checks, wine.windows_path(setup))
             for name in ("tabrelles.exe", "uninstall.exe"):
-                installed = wine.unix_path(rf"{FOLDER}\{name}")
+                installed = wine.unix_path(rf"{DEFAULT_FOLDER}\{name}")
                 check_signed(checks, installed, keys, f"the installed {name}")
-            silent_uninstall(wine, checks, FOLDER)
-            checks.expect(f"{FOLDER} is gone", not wine.unix_path(FOLDER).exists())
+            silent_uninstall(wine, checks, DEFAULT_FOLDER)
+            checks.expect(f"{DEFAULT_FOLDER} is gone", not wine.unix_path(DEFAULT_FOLDER).exists())
 
             print("The signed package, silently", flush=True)
             path = wine.windows_path(msi)
             msiexec(wine, checks, "silent install", f'msiexec /i "{path}" /qn')
-            installed = wine.unix_path(rf"{FOLDER}\tabrelles.exe")
+            installed = wine.unix_path(rf"{DEFAULT_FOLDER}\tabrelles.exe")
             checks.expect("the package installs the signed program",
                           installed.is_file() and installed.read_bytes() == exe.read_bytes())
             msiexec(wine, checks, "silent uninstall", f"msiexec /x {product_code(msi)} /qn")
-            checks.expect(f"{FOLDER} is gone", not wine.unix_path(FOLDER).exists())
-    print(f"{checks.count - len(checks.failed)} of {checks.count} checks passed in "
-          f"{time.monotonic() - started:.0f} s", flush=True)
-    if checks.failed:
-        raise Failure(f"{len(checks.failed)} checks failed: " + "; ".join(checks.failed))
+            checks.expect(f"{DEFAULT_FOLDER} is gone", not wine.unix_path(DEFAULT_FOLDER).exists())
+    conclude(checks, started)
 
 
 def main():

@@ -22,14 +22,15 @@ import subprocess
 import sys
 import tempfile
 
-from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
-from tabrelles_test.real_window import WINE, RealWindow
+from tabrelles_test.checks import WAIT_SECONDS, expect, wait_for
+from tabrelles_test.real_window import RealWindow
 from tabrelles_test.script import run_script
 from tabrelles_test.window import (APPLICATION, CHECK_CAPTION, DRAW_CAPTION, INSTRUCTION,
                                    QUIT, QUIT_CAPTION, RANGE_MESSAGE, RESTART_CAPTION,
                                    RIGHT_VERDICT, TITLE, WRONG_VERDICT, attempts_text,
                                    conversion_report, question_text, score_text,
                                    spoken_question)
+from tabrelles_test.wine import WINE
 
 # UI Automation's numbers for what the test reads (UIAutomationClient.h).
 CONTROL_TYPES = {50000: "Button", 50004: "Edit", 50006: "Image", 50020: "Text", 50025: "Custom",
@@ -78,14 +79,13 @@ class Tree:
         return found
 
     def expect_focus(self, control_type, name):
-        if self.focus != {"type": next(number for number, known in CONTROL_TYPES.items()
-                                       if known == control_type), "name": name}:
-            raise Failure(f"the focus is on {self.focus}, expected the {control_type} {name!r}")
+        number = next(number for number, known in CONTROL_TYPES.items() if known == control_type)
+        expect(self.focus == {"type": number, "name": name},
+               f"the focus is on {self.focus}, expected the {control_type} {name!r}")
         # The error box's button box says it has the focus as well, as its OK does.
         focused = [(e["type"], e["name"]) for e in self.below() if e["focused"]]
-        if focused != [(control_type, name)]:
-            raise Failure(f"elements with the keyboard focus: {focused}, expected only the "
-                          f"{control_type} {name!r}")
+        expect(focused == [(control_type, name)], f"elements with the keyboard focus: {focused}, "
+               f"expected only the {control_type} {name!r}")
 
 
 class Automation:
@@ -112,11 +112,11 @@ class Automation:
         done = subprocess.run([WINE, self.poke], env=self.window.env, capture_output=True,
                               timeout=4 * WAIT_SECONDS)
         read = [Tree(r) for r in self.records()[before:] if "tree" in r]
-        if done.returncode != len(read) or not read:
-            raise Failure(f"{done.returncode} windows asked for their tree, {len(read)} read")
+        expect(read and done.returncode == len(read),
+               f"{done.returncode} windows asked for their tree, {len(read)} read")
         read.sort(key=lambda tree: tree.root["name"] != TITLE)
-        if read[0].root["name"] != TITLE or read[0].root["type"] != "Window":
-            raise Failure(f"the main window's tree starts with {read[0].root}")
+        expect(read[0].root["name"] == TITLE and read[0].root["type"] == "Window",
+               f"the main window's tree starts with {read[0].root}")
         self.main_window = read[0].window
         return read
 
@@ -133,8 +133,7 @@ class Automation:
     def tree(self):
         """The main window's tree, when it is the only window."""
         read = self.trees()
-        if len(read) != 1:
-            raise Failure(f"{len(read)} windows, expected the main window alone")
+        expect(len(read) == 1, f"{len(read)} windows, expected the main window alone")
         return read[0]
 
     def to_taskbar_and_back(self):
@@ -143,8 +142,8 @@ class Automation:
         for command in ("minimise", "restore"):
             done = subprocess.run([WINE, self.poke, command], env=self.window.env,
                                   capture_output=True, timeout=4 * WAIT_SECONDS)
-            if done.returncode != 1:
-                raise Failure(f"{done.returncode} windows took « {command} », expected one")
+            expect(done.returncode == 1,
+                   f"{done.returncode} windows took « {command} », expected one")
 
     def notifications(self):
         return [r for r in self.records() if "notification" in r]
@@ -167,8 +166,7 @@ class Automation:
 
     def expect_focus_moves(self, what, expected):
         moves = wait_for(f"the focus to move {what}", lambda: self._moves_ending(expected[-1]))
-        if moves != expected:
-            raise Failure(f"the focus moved {what} through {moves}, expected {expected}")
+        expect(moves == expected, f"the focus moved {what} through {moves}, expected {expected}")
 
     def _moves_ending(self, last):
         events = [r["element"] for r in self.records() if r.get("event") == FOCUS_CHANGED]
@@ -179,8 +177,7 @@ class Automation:
 
 def expect_controls(what, tree, expected):
     found = tree.controls()
-    if found != expected:
-        raise Failure(f"{what}: the window reads\n  {found}\nexpected\n  {expected}")
+    expect(found == expected, f"{what}: the window reads\n  {found}\nexpected\n  {expected}")
 
 
 # The window's controls are read in the order they were made, which is not the screen's: the
@@ -214,9 +211,9 @@ def drill(multipliers, answers, verdicts=None, lines=()):
 def multipliers_read(tree):
     names = [e["name"] for e in tree.elements if e["type"] == "Edit"]
     found = [re.fullmatch(rf"(\d+) fois {TABLE}", name) for name in names]
-    if len(found) != 12 or not all(found) or \
-            sorted(int(m[1]) for m in found) != list(range(1, 13)):
-        raise Failure(f"answer fields named {names}, expected k fois {TABLE} for k from 1 to 12")
+    expect(len(found) == 12 and all(found)
+           and sorted(int(m[1]) for m in found) == list(range(1, 13)),
+           f"answer fields named {names}, expected k fois {TABLE} for k from 1 to 12")
     return [int(m[1]) for m in found]
 
 
@@ -293,8 +290,7 @@ def drive(window, uia):
     uia.wait_for_notifications(5)
     uia.expect_focus_moves("to « Recommencer »", [("Button", RESTART_CAPTION)])
     time_line = uia.notifications()[3]["notification"]
-    if not TIME_LINE.fullmatch(time_line):
-        raise Failure(f"time line announced as {time_line!r}")
+    expect(TIME_LINE.fullmatch(time_line), f"time line announced as {time_line!r}")
     tree = uia.tree()
     expect_controls("after the last check", tree,
                     drill(multipliers, answers, [RIGHT_VERDICT] * 12,
@@ -306,9 +302,8 @@ def drive(window, uia):
     uia.focus_moves()
     uia.to_taskbar_and_back()
     moves = wait_for("the focus back with the window", uia.focus_moves)
-    if moves != [("Button", RESTART_CAPTION)]:
-        raise Failure(f"coming back, the window moved the focus through {moves}, expected "
-                      f"« {RESTART_CAPTION} »")
+    expect(moves == [("Button", RESTART_CAPTION)], "coming back, the window moved the focus "
+           f"through {moves}, expected « {RESTART_CAPTION} »")
     # No window manager gives its X window the keyboard again.
     window.focus(window.window)
 
@@ -322,12 +317,11 @@ def drive(window, uia):
     box = wait_for("the error box", window.other_window)
     box_tree = uia.trees_when("the error box's tree, with the focus",
                               lambda trees: len(trees) == 2 and trees[1].focus and trees)[1]
-    if box_tree.root["type"] != "Window" or box_tree.root["name"] != APPLICATION:
-        raise Failure(f"the error box reads as {box_tree.root}")
+    expect(box_tree.root["type"] == "Window" and box_tree.root["name"] == APPLICATION,
+           f"the error box reads as {box_tree.root}")
     box_texts = [e["name"] for e in box_tree.elements[1:] if e["type"] == "Text"]
-    if conversion_report("sept") not in box_texts:
-        raise Failure(f"the error box's texts are {box_texts}, expected "
-                      f"{conversion_report('sept')!r}")
+    expect(conversion_report("sept") in box_texts, f"the error box's texts are {box_texts}, "
+           f"expected {conversion_report('sept')!r}")
     box_tree.expect_focus("Button", "OK")
     window.focus(box)
     window.key("Return")
@@ -347,14 +341,13 @@ def expect_announcements(uia, time_line):
                 ("Label23", score_text(12)), ("Label24", time_line),
                 ("Label25", attempts_text(2))]
     found = [(n["activity"], n["notification"]) for n in uia.notifications()]
-    if found != expected:
-        raise Failure(f"announced {found}, expected {expected}")
+    expect(found == expected, f"announced {found}, expected {expected}")
     for notification in uia.notifications():
-        if notification["window"] != uia.main_window or \
-                notification["kind"] != NOTIFICATION_KIND_OTHER or \
-                notification["processing"] != NOTIFICATION_PROCESSING_IMPORTANT_ALL:
-            raise Failure(f"announcement {notification}, expected from window "
-                          f"{uia.main_window}, each to be spoken")
+        expect(notification["window"] == uia.main_window
+               and notification["kind"] == NOTIFICATION_KIND_OTHER
+               and notification["processing"] == NOTIFICATION_PROCESSING_IMPORTANT_ALL,
+               f"announcement {notification}, expected from window {uia.main_window}, each to "
+               "be spoken")
 
 
 if __name__ == "__main__":

@@ -14,14 +14,11 @@ Usage: wine_program.py PROGRAM.exe SCREENSHOT.png [undecorated]
        wine_program.py PROGRAM.exe --dpi DPI
 """
 
-import os
-import subprocess
 import sys
-import tempfile
-import unicodedata
 
-from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
+from tabrelles_test.checks import expect, wait_for
 from tabrelles_test.client_area import FIELD
+from tabrelles_test.ocr import wait_for_text
 from tabrelles_test.real_window import RealWindow
 from tabrelles_test.script import run_reporting
 from tabrelles_test.window import (BUTTON1, DOOR, EDIT1, INSTRUCTION, QUIT, RANGE_MESSAGE,
@@ -30,74 +27,32 @@ from tabrelles_test.window import (BUTTON1, DOOR, EDIT1, INSTRUCTION, QUIT, RANG
 TITLE_AND_INSTRUCTION = (0, 0, 451, 72)
 
 
-def words(text):
-    """The text as OCR gives it, with typographic apostrophes made plain and spaces folded."""
-    text = unicodedata.normalize("NFC", text).replace("\u2019", "'").replace("\u2018", "'")
-    return " ".join(text.split())
-
-
-def read_text(png):
-    done = subprocess.run(["tesseract", png, "-", "-l", "fra", "--psm", "6"],
-                          capture_output=True, text=True, timeout=WAIT_SECONDS)
-    if done.returncode != 0:
-        raise Failure(f"tesseract failed: {done.stderr.strip()}")
-    return words(done.stdout)
-
-
-def expect_text(what, png, expected):
-    """OCR may run two words together where the instruction's letters stand closer: the letters
-    and their order count, not the spaces."""
-    found = read_text(png)
-    if expected.replace(" ", "") not in found.replace(" ", ""):
-        raise Failure(f"{what} reads {found!r}, expected it to contain {expected!r}")
-
-
-def grab_area(window, rect, output):
-    """Saves `rect` of the client area, enlarged three times, which OCR reads best."""
-    left, top, width, height = rect
-    subprocess.run(["import", "-silent", "-window", "root", "-crop",
-                    f"{width}x{height}+{window.origin[0] + left}+{window.origin[1] + top}",
-                    "+repage", "-resize", "300%", output],
-                   env=window.env, check=True, timeout=WAIT_SECONDS)
-
-
 def run(program, screenshot, windows_frame):
-    with RealWindow(program, windows_frame=windows_frame) as window, \
-            tempfile.TemporaryDirectory() as scratch:
+    with RealWindow(program, windows_frame=windows_frame) as window:
         window.park_pointer()
         window.expect("the table-number field", {EDIT1: FIELD})
 
         icons = wait_for("the window's icons", window.offered_icons)
-        if (32, 32) not in icons:
-            raise Failure(f"the window offers icons of {sorted(icons)}, expected 32 x 32")
+        expect((32, 32) in icons, f"the window offers icons of {sorted(icons)}, expected 32 x 32")
 
         quit_colours = window.grab().colours(QUIT)
-        if not quit_colours[DOOR]:
-            raise Failure(f"no door glyph on « Quitter »: {quit_colours.most_common(6)}")
+        expect(quit_colours[DOOR], f"no door glyph on « Quitter »: {quit_colours.most_common(6)}")
 
-        heading = os.path.join(scratch, "heading.png")
-        grab_area(window, TITLE_AND_INSTRUCTION, heading)
-        expect_text("the heading", heading, TITLE)
-        expect_text("the instruction", heading, INSTRUCTION)
+        window.expect_text("the heading", TITLE_AND_INSTRUCTION, TITLE)
+        window.expect_text("the instruction", TITLE_AND_INSTRUCTION, INSTRUCTION)
         window.save_png(screenshot)
 
         window.type("25")
         window.click(BUTTON1)
         window.expect("the range message", {TIME_LINE: RED})
-        message = os.path.join(scratch, "range.png")
-        grab_area(window, TIME_LINE, message)
-        expect_text("the range message", message, RANGE_MESSAGE)
+        window.expect_text("the range message", TIME_LINE, RANGE_MESSAGE)
 
         window.click(EDIT1)
         window.key("ctrl+a")
         window.type("sept")
         window.click(BUTTON1)
         box = wait_for("the error box", window.other_window)
-        boxed = os.path.join(scratch, "box.png")
-        wait_for("the error box drawn", lambda: subprocess.run(
-            ["import", "-silent", "-window", box, "-resize", "300%", boxed], env=window.env,
-            timeout=WAIT_SECONDS).returncode == 0)
-        expect_text("the error box", boxed, conversion_report("sept"))
+        wait_for_text("the error box", lambda: window.window_png(box), conversion_report("sept"))
         window.focus(box)
         window.key("Return")
         wait_for("the error box to close", lambda: not window.other_window())
