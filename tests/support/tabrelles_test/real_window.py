@@ -6,7 +6,7 @@ import pathlib
 import subprocess
 import tempfile
 
-from .checks import WAIT_SECONDS, Failure, expect_exit_code_zero, wait_for
+from .checks import WAIT_SECONDS, Failure, expect, expect_exit_code_zero, wait_for
 from .client_area import ClientArea, Grab
 from .window import CREAM, DESIGN_SIZE, TITLE
 from .wine import RUN_SECONDS, WINE, WINESERVER
@@ -69,8 +69,7 @@ class RealWindow(XServer, ClientArea):
 
         self.window = wait_for("the window to map", self._main_window)
         title = self.xdotool("getwindowname", self.window)
-        if title != TITLE:
-            raise Failure(f"window title {title!r}, expected {TITLE!r}")
+        expect(title == TITLE, f"window title {title!r}, expected {TITLE!r}")
         centre = tuple((screen - window) // 2 for screen, window in zip(SCREEN_SIZE, DESIGN_SIZE))
         if windows and self.windows_frame:
             self._find_client_in_frame(centre)
@@ -78,10 +77,8 @@ class RealWindow(XServer, ClientArea):
             self._find_client_without_frame(centre)
         else:
             self._read_geometry()
-            if self.size != DESIGN_SIZE:
-                raise Failure(f"window size {self.size}, expected {DESIGN_SIZE}")
-            if self.origin != centre:
-                raise Failure(f"window at {self.origin}, expected centred at {centre}")
+            expect(self.size == DESIGN_SIZE, f"window size {self.size}, expected {DESIGN_SIZE}")
+            expect(self.origin == centre, f"window at {self.origin}, expected centred at {centre}")
         self.focus(self.window)
 
     def _set_up_wine(self):
