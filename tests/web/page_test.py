@@ -18,12 +18,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import unicodedata
 
-from browser import CTRL, DESKTOP, SHIFT, Browser, Device, StaticServer
-from firefox import Firefox
-from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
-from tabrelles_test.client_area import Grab
+from tabrelles_test.browser import CTRL, DESKTOP, SHIFT, Browser, Device, StaticServer
+from tabrelles_test.checks import WAIT_SECONDS, Failure, expect, wait_for
+from tabrelles_test.client_area import ClientArea, Grab
+from tabrelles_test.firefox import Firefox
 from tabrelles_test.script import run_script
 from tabrelles_test.stages import (done_controls, done_stage, drill_controls, drill_stage,
                                    input_controls, input_stage, verdicts)
@@ -167,25 +166,6 @@ def css_colour(rgb):
     return "rgb({}, {}, {})".format(*rgb)
 
 
-def words(text):
-    """The text as OCR gives it, with typographic apostrophes made plain, spaces folded and in
-    lower case: OCR reads « x » as « X » at times."""
-    text = unicodedata.normalize("NFC", text).replace("\u2019", "'").replace("\u2018", "'")
-    return " ".join(text.split()).casefold()
-
-
-def read_text(png):
-    """The French text OCR reads in a PNG, enlarged three times first, which it reads best."""
-    with tempfile.NamedTemporaryFile(suffix=".png") as enlarged:
-        subprocess.run(["convert", "png:-", "-resize", "300%", enlarged.name], input=png,
-                       check=True, timeout=WAIT_SECONDS)
-        done = subprocess.run(["tesseract", enlarged.name, "-", "-l", "fra", "--psm", "6"],
-                              capture_output=True, text=True, timeout=WAIT_SECONDS)
-    if done.returncode != 0:
-        raise Failure(f"tesseract failed: {done.stderr.strip()}")
-    return words(done.stdout)
-
-
 def crop(png, rect, image_format):
     left, top, width, height = (round(value) for value in rect)
     return subprocess.run(
@@ -219,7 +199,7 @@ class Site:
         self.root.cleanup()
 
 
-class Page:
+class Page(ClientArea):
     """The page in a browser, from a site on a server: what it shows, and a child's hands on
     it."""
 
@@ -295,8 +275,8 @@ class Page:
             lambda: f": the live region held {self.heard()[since:]}")
         before = heard[since - 1] if since else []
         expected = ([[]] if before else []) + [lines]
-        if heard[since:] != expected:
-            raise Failure(f"the live region held {heard[since:]}, expected {expected}")
+        expect(heard[since:] == expected,
+               f"the live region held {heard[since:]}, expected {expected}")
 
     def point(self, name):
         """The middle of the element of id `name`, in the viewport."""
@@ -326,36 +306,19 @@ class Page:
         """The client area's pixels, as in the design's coordinates when it is not scrolled."""
         return Grab(crop(self.browser.screenshot_png(), self.state()["client"]["box"], "ppm"))
 
-    def expect_pixels(self, what, expected):
-        """Waits until every rectangle of the client area shows what `expected` says of it."""
-        last = {}
-
-        def settled():
-            grab = self.grab()
-            last["found"] = {rect: found for rect, want in expected.items()
-                             if (found := grab.shows(rect, want))}
-            return not last["found"]
-        wait_for(what, settled, lambda: f": {last['found']}")
-
-    def expect_text(self, what, rect, expected):
-        """OCR of a rectangle of the client area, not scrolled, in lower case."""
+    def png(self, rect):
+        """A rectangle of the client area, not scrolled, as a PNG image."""
         left, top = self.state()["client"]["box"][:2]
-        found = {}
-
-        def reads():
-            png = crop(self.browser.screenshot_png(), (left + rect[0], top + rect[1]) + rect[2:],
-                       "png")
-            found["text"] = read_text(png)
-            return words(expected) in found["text"]
-        wait_for(what, reads, lambda: f": reads {found.get('text')!r}, expected {expected!r}")
+        x, y, width, height = rect
+        return crop(self.browser.screenshot_png(), (left + x, top + y, width, height), "png")
 
     def save(self, name):
         self.screenshots.mkdir(parents=True, exist_ok=True)
         (self.screenshots / f"{name}.png").write_bytes(self.browser.screenshot_png())
 
     def expect_no_page_errors(self):
-        if self.browser.page_errors:
-            raise Failure(f"the page reported errors: {self.browser.page_errors}")
+        expect(not self.browser.page_errors,
+               f"the page reported errors: {self.browser.page_errors}")
 
 
 CAPTIONS = {"Button1": DRAW_CAPTION, "Button2": CHECK_CAPTION, "Button3": RESTART_CAPTION,
@@ -371,29 +334,26 @@ def check_layout(state):
         expected = DESIGN[name][:2] if name in SELF_SIZING else DESIGN[name]
         if any(abs(found - wanted) > 0.5 for found, wanted in zip(box, expected)):
             misplaced[name] = box
-    if misplaced:
-        raise Failure(f"controls away from their design places: {misplaced}")
+    expect(not misplaced, f"controls away from their design places: {misplaced}")
     captions = {name: state.text(name) for name in CAPTIONS
                 if name in state.shown() and state.text(name).strip() != CAPTIONS[name]}
-    if captions:
-        raise Failure(f"buttons captioned {captions}")
+    expect(not captions, f"buttons captioned {captions}")
     cut = sorted(name for name in state.shown() if state.controls[name]["cut"])
-    if cut:
-        raise Failure(f"texts cut off in {cut}: {[state.text(name) for name in cut]}")
-    if {"Label12", "Edit1"} <= state.shown() and (
-            state.controls["Label12"]["edges"][2] > state.controls["Edit1"]["edges"][0]):
-        raise Failure(f"the instruction runs into the table number's field: "
-                      f"{state.controls['Label12']['edges']}")
+    expect(not cut, f"texts cut off in {cut}: {[state.text(name) for name in cut]}")
+    expect(not {"Label12", "Edit1"} <= state.shown()
+           or state.controls["Label12"]["edges"][2] <= state.controls["Edit1"]["edges"][0],
+           f"the instruction runs into the table number's field: "
+           f"{state.controls['Label12']['edges']}")
     heading = state.controls["Label1"]["box"]
-    if heading[0] + heading[2] > CONTENT_SIZE[0]:
-        raise Failure(f"the heading runs beyond the client area: {heading}")
+    expect(heading[0] + heading[2] <= CONTENT_SIZE[0],
+           f"the heading runs beyond the client area: {heading}")
 
 
 def expect_selected(state, name, text):
     """The focus in a field holding `text`, all of it selected: typing replaces it."""
-    if state.focus != name or state.text(name) != text or state["selection"] != [0, len(text)]:
-        raise Failure(f"expected {text!r} selected in {name}{state.summary()}, "
-                      f"holding {state.text(name)!r}")
+    expect(state.focus == name and state.text(name) == text
+           and state["selection"] == [0, len(text)],
+           f"expected {text!r} selected in {name}{state.summary()}, holding {state.text(name)!r}")
 
 
 def tab_cycle(page):
@@ -416,8 +376,8 @@ def expect_tab_order(page, what):
     stops = [name for name in TAB_ORDER if name in shown]
     start = stops.index(page.state().focus)
     visited = tab_cycle(page)
-    if visited != stops[start:] + stops[:start]:
-        raise Failure(f"{what}: Tab went through {visited}, expected {stops}")
+    expect(visited == stops[start:] + stops[:start],
+           f"{what}: Tab went through {visited}, expected {stops}")
 
 
 @contextlib.contextmanager
@@ -443,10 +403,10 @@ def start_page(page):
     state = page.expect_shown("the start controls", input_controls())
     expect_selected(state, "Edit1", "0")
     for name, text in (("Label1", TITLE), ("Label12", INSTRUCTION)):
-        if state.text(name).strip() != text:
-            raise Failure(f"{name} says {state.text(name)!r}, expected {text!r}")
-    if state.status["shown"] or state.status["again"] or not state["sheet"]:
-        raise Failure(f"the page's status shows over the window: {state.status}")
+        expect(state.text(name).strip() == text,
+               f"{name} says {state.text(name)!r}, expected {text!r}")
+    expect(not state.status["shown"] and not state.status["again"] and state["sheet"],
+           f"the page's status shows over the window: {state.status}")
     return state
 
 
@@ -457,34 +417,33 @@ def start(_dist, scripted, screenshots):
         head = page.browser.evaluate(
             "[document.title, document.documentElement.lang,"
             " document.querySelector('h1').id, document.querySelector('link[rel=icon]').href]")
-        if head[:3] != [TITLE, "fr", "Label1"] or not head[3].endswith("icon-32.png"):
-            raise Failure(f"the page's title, language, heading and icon are {head}")
-        if state["client"]["background"] != css_colour(CREAM):
-            raise Failure(f"the client area is {state['client']['background']}, not cream")
-        if tuple(state["client"]["box"][2:]) != CONTENT_SIZE or state["client"]["scroll"] != [0, 0]:
-            raise Failure(f"the client area is {state['client']}, expected {CONTENT_SIZE} "
-                          "without scrolling")
+        expect(head[:3] == [TITLE, "fr", "Label1"] and head[3].endswith("icon-32.png"),
+               f"the page's title, language, heading and icon are {head}")
+        expect(state["client"]["background"] == css_colour(CREAM),
+               f"the client area is {state['client']['background']}, not cream")
+        expect(tuple(state["client"]["box"][2:]) == CONTENT_SIZE
+               and state["client"]["scroll"] == [0, 0],
+               f"the client area is {state['client']}, expected {CONTENT_SIZE} without scrolling")
         faces = page.browser.evaluate(
             "document.fonts.ready.then((fonts) => [...fonts].map((face) =>"
             " [face.family.replace(/\"/g, ''), face.weight, face.status]))")
         loaded = sorted(tuple(face) for face in faces)
-        if loaded != [("Tabrelles Sans", "400", "loaded"), ("Tabrelles Sans", "700", "loaded")] \
-                or not page.browser.evaluate(
-                    "document.fonts.check('bold 19px \"Tabrelles Sans\"')"
-                    " && document.fonts.check('16px \"Tabrelles Sans\"')"):
-            raise Failure(f"the page's fonts are {faces}")
-        page.expect_pixels("the start stage drawn", input_stage())
+        expect(loaded == [("Tabrelles Sans", "400", "loaded"), ("Tabrelles Sans", "700", "loaded")]
+               and page.browser.evaluate("document.fonts.check('bold 19px \"Tabrelles Sans\"')"
+                                         " && document.fonts.check('16px \"Tabrelles Sans\"')"),
+               f"the page's fonts are {faces}")
+        page.expect("the start stage drawn", input_stage())
         grab = page.grab()
-        if grab.colours((0, 0) + CONTENT_SIZE).most_common(1)[0][0] != CREAM:
-            raise Failure("the client area is not drawn in cream")
+        expect(grab.colours((0, 0) + CONTENT_SIZE).most_common(1)[0][0] == CREAM,
+               "the client area is not drawn in cream")
         heading_and_instruction = (0, 0, CONTENT_SIZE[0], 70)
         page.expect_text("the heading, drawn", heading_and_instruction, TITLE)
         page.expect_text("the instruction, drawn", heading_and_instruction, INSTRUCTION)
         page.save("start")
         # The "0" is selected: a digit replaces it.
         page.browser.type_text("5")
-        if page.state().text("Edit1") != "5":
-            raise Failure(f"typing 5 made {page.state().text('Edit1')!r} of the field's 0")
+        typed = page.state().text("Edit1")
+        expect(typed == "5", f"typing 5 made {typed!r} of the field's 0")
 
 
 def range_message(_dist, scripted, screenshots):
@@ -500,11 +459,10 @@ def range_message(_dist, scripted, screenshots):
             state = page.expect_shown(f"the range message, time {attempt}",
                                       input_controls(message=True))
             message = (state.text("Label24"), state.colour("Label24"))
-            if message != (RANGE_MESSAGE, css_colour(RED)):
-                raise Failure(f"Label24 says {message}")
+            expect(message == (RANGE_MESSAGE, css_colour(RED)), f"Label24 says {message}")
             expect_selected(state, "Edit1", "25")
             page.expect_announced(since, [RANGE_MESSAGE])
-        page.expect_pixels("the range message in red", {DESIGN["Label24"]: RED})
+        page.expect("the range message in red", {DESIGN["Label24"]: RED})
         page.save("range-message")
 
 
@@ -513,21 +471,18 @@ def expect_box(page, what, message=None):
     focused; saying `message`, unless None."""
     state = page.until(what, lambda state: state.box["open"])
     openings = page.box_openings()
-    if openings != 1:
-        raise Failure(f"{what}: the box opened {openings} times")
+    expect(openings == 1, f"{what}: the box opened {openings} times")
     box = state.box
-    if not box["modal"] or box["title"] != APPLICATION_TITLE \
-            or (message is not None and box["message"] != message) \
-            or state.focus != "errorbox-ok":
-        raise Failure(f"{what}: the box is {box}, the focus on {state.focus!r}; expected a modal "
-                      f"box titled {APPLICATION_TITLE!r} saying {message!r}, OK focused")
-    if not box["icon"]:
-        raise Failure(f"{what}: the box shows no error icon")
+    expect(box["modal"] and box["title"] == APPLICATION_TITLE
+           and (message is None or box["message"] == message) and state.focus == "errorbox-ok",
+           f"{what}: the box is {box}, the focus on {state.focus!r}; expected a modal box titled "
+           f"{APPLICATION_TITLE!r} saying {message!r}, OK focused")
+    expect(box["icon"], f"{what}: the box shows no error icon")
     left, top, right, bottom = box["icon"]
     icon = Grab(crop(page.browser.screenshot_png(), (left, top, right - left, bottom - top),
                      "ppm"))
-    if icon.colours((0, 0, round(right - left), round(bottom - top)))[ICON_RED] < 100:
-        raise Failure(f"{what}: the error icon is not drawn in red")
+    expect(icon.colours((0, 0, round(right - left), round(bottom - top)))[ICON_RED] >= 100,
+           f"{what}: the error icon is not drawn in red")
     return state
 
 
@@ -537,10 +492,10 @@ def expect_box_closed(page, what, opened, pressed):
     # Once the page has had its close event.
     wait_for(what, page.box_closings)
     state = page.until(what, lambda state: not state.box["open"])
-    if state.focus != pressed:
-        raise Failure(f"{what}: the focus went to {state.focus!r}, not back to {pressed}")
-    if state.controls != opened.controls:
-        raise Failure(f"{what}: the window changed behind the box{state.summary()}")
+    expect(state.focus == pressed,
+           f"{what}: the focus went to {state.focus!r}, not back to {pressed}")
+    expect(state.controls == opened.controls,
+           f"{what}: the window changed behind the box{state.summary()}")
     return state
 
 
@@ -550,8 +505,8 @@ def expect_clicks_ignored(page, names):
         before = page.state()
         page.click(name)
         after = page.state()
-        if not after.box["open"] or after.raw != before.raw:
-            raise Failure(f"a click on {name} behind the box changed the page{after.summary()}")
+        expect(after.box["open"] and after.raw == before.raw,
+               f"a click on {name} behind the box changed the page{after.summary()}")
 
 
 # A fresh press of each closes the box.
@@ -580,8 +535,8 @@ def error_box(dist, _scripted, screenshots):
                                     conversion_report("abc"))
             close(page)
             state = expect_box_closed(page, f"the box closed by {closer}", opened, "Button1")
-        if state.text("Edit1") != "abc" or state.shown() != input_controls():
-            raise Failure(f"the window left its start stage{state.summary()}")
+        expect(state.text("Edit1") == "abc" and state.shown() == input_controls(),
+               f"the window left its start stage{state.summary()}")
 
         # Hundreds of characters: the box shows their start and the end of the message, and
         # the whole report in its details.
@@ -593,16 +548,16 @@ def error_box(dist, _scripted, screenshots):
         state = expect_box(page, "the box of a long report")
         full = conversion_report(typed)
         shown_start, _, shown_end = state.box["message"].partition("…")
-        if not (len(shown_start) >= 20 and full.startswith(shown_start)
-                and len(shown_end) > len(conversion_report("")) and full.endswith(shown_end)
-                and len(state.box["message"]) < len(full) / 2):
-            raise Failure(f"the long report shows {state.box['message']!r}")
-        if not state.box["details"] or state.box["detailsOpen"] or state.box["full"] != full:
-            raise Failure(f"the long report's details are {state.box}")
+        expect(len(shown_start) >= 20 and full.startswith(shown_start)
+               and len(shown_end) > len(conversion_report("")) and full.endswith(shown_end)
+               and len(state.box["message"]) < len(full) / 2,
+               f"the long report shows {state.box['message']!r}")
+        expect(state.box["details"] and not state.box["detailsOpen"]
+               and state.box["full"] == full, f"the long report's details are {state.box}")
         left, top, right, bottom = state.box["edges"]
         width, height = state["viewport"]
-        if left < 0 or top < 0 or right > width or bottom > height:
-            raise Failure(f"the long report's box lies beyond the screen: {state.box['edges']}")
+        expect(left >= 0 and top >= 0 and right <= width and bottom <= height,
+               f"the long report's box lies beyond the screen: {state.box['edges']}")
         page.save("error-box-long")
         page.browser.press("Escape")
         expect_box_closed(page, "the long report's box closed", state, "Button1")
@@ -617,8 +572,8 @@ def error_box(dist, _scripted, screenshots):
         page.browser.press("Enter")
         opened = expect_box(page, "the box of an empty answer", conversion_report(""))
         # The check had shown the verdicts' column before it stopped at row 1.
-        if not drill_controls() | set(VERDICTS) <= opened.shown():
-            raise Failure(f"the check stopped before the verdicts' column{opened.summary()}")
+        expect(drill_controls() | set(VERDICTS) <= opened.shown(),
+               f"the check stopped before the verdicts' column{opened.summary()}")
         expect_clicks_ignored(page, ["Edit3", "Button2"])
         page.browser.press("Space")
         expect_box_closed(page, "the empty answer's box closed", opened, "Button2")
@@ -630,8 +585,8 @@ def error_box(dist, _scripted, screenshots):
         page.browser.press("Enter")
         state = page.until("the box of the page under another name",
                            lambda state: state.box["open"])
-        if state.box["title"] != "Multiplications":
-            raise Failure(f"the box of MULTIPLICATIONS.html is titled {state.box['title']!r}")
+        expect(state.box["title"] == "Multiplications",
+               f"the box of MULTIPLICATIONS.html is titled {state.box['title']!r}")
 
 
 def answers_with_two_wrong(table):
@@ -651,32 +606,32 @@ def expect_checked(page, table, answers, colours_only=False):
         verdict = RIGHT_VERDICT if colour == GREEN else WRONG_VERDICT
         name = VERDICTS[row - 1]
         answer = state.controls[ANSWERS[row - 1]]
-        if state.text(name) != verdict or state.colour(name) != css_colour(colour) \
-                or answer["description"] != verdict:
-            raise Failure(f"row {row}: {state.text(name)!r} in {state.colour(name)}, described "
-                          f"as {answer['description']!r}; expected {verdict!r}")
+        expect(state.text(name) == verdict and state.colour(name) == css_colour(colour)
+               and answer["description"] == verdict,
+               f"row {row}: {state.text(name)!r} in {state.colour(name)}, described as "
+               f"{answer['description']!r}; expected {verdict!r}")
     score = score_text(colours.count(GREEN))
-    if state.text("Label23") != score or state.colour("Label23") != css_colour(BLUE):
-        raise Failure(f"the score line says {state.text('Label23')!r} in "
-                      f"{state.colour('Label23')}")
+    expect(state.text("Label23") == score and state.colour("Label23") == css_colour(BLUE),
+           f"the score line says {state.text('Label23')!r} in {state.colour('Label23')}")
     expected = drill_stage(colours)
     if colours_only:
         expected = {rect: want for rect, want in expected.items() if want in (GREEN, RED, BLUE)}
-    page.expect_pixels("the verdicts drawn in their colours", expected)
+    page.expect("the verdicts drawn in their colours", expected)
     return state
 
 
 def expect_done(page, attempts):
     state = page.expect_shown("the time and attempts lines", done_controls())
     seconds = re.fullmatch(r"\D*(\d+)\D*", state.text("Label24"))
-    if not seconds or state.text("Label24") != time_text(int(seconds[1])) \
-            or state.text("Label25") != attempts_text(attempts):
-        raise Failure(f"the lines say {state.text('Label24')!r}, {state.text('Label25')!r}")
-    if any(state.colour(name) != css_colour(BLUE) for name in ("Label23", "Label24", "Label25")):
-        raise Failure("the score, time and attempts lines are not all blue")
-    if state.focus != "Button3" or state.text("Label23") != score_text(12):
-        raise Failure(f"after the last check{state.summary()}")
-    page.expect_pixels("the lines drawn in blue", done_stage())
+    expect(seconds and state.text("Label24") == time_text(int(seconds[1]))
+           and state.text("Label25") == attempts_text(attempts),
+           f"the lines say {state.text('Label24')!r}, {state.text('Label25')!r}")
+    expect(all(state.colour(name) == css_colour(BLUE)
+               for name in ("Label23", "Label24", "Label25")),
+           "the score, time and attempts lines are not all blue")
+    expect(state.focus == "Button3" and state.text("Label23") == score_text(12),
+           f"after the last check{state.summary()}")
+    page.expect("the lines drawn in blue", done_stage())
     return state
 
 
@@ -722,8 +677,8 @@ def correct_by_mouse(page, row, answer):
     name = ANSWERS[row - 1]
     page.click(name)
     state = page.state()
-    if state.focus != name or state["selection"][0] != state["selection"][1]:
-        raise Failure(f"a click in {name}{state.summary()}")
+    expect(state.focus == name and state["selection"][0] == state["selection"][1],
+           f"a click in {name}{state.summary()}")
     page.browser.press("a", modifiers=CTRL)
     page.browser.type_text(answer)
 
@@ -755,13 +710,13 @@ def whole_drill(device):
             state = page.expect_shown("the twelve questions", drill_controls())
             expect_selected(state, "Edit2", "")
             for row, question, answer in zip(ROWS, QUESTIONS, ANSWERS):
-                if state.text(question) != question_text(row, table) \
-                        or state.controls[answer]["name"] != spoken_question(row, table):
-                    raise Failure(f"row {row} asks {state.text(question)!r}, its answer named "
-                                  f"{state.controls[answer]['name']!r}")
-            if state.text("Label12") != prompt_text(table):
-                raise Failure(f"the prompt says {state.text('Label12')!r}")
-            page.expect_pixels("the questions drawn", drill_stage())
+                expect(state.text(question) == question_text(row, table)
+                       and state.controls[answer]["name"] == spoken_question(row, table),
+                       f"row {row} asks {state.text(question)!r}, its answer named "
+                       f"{state.controls[answer]['name']!r}")
+            expect(state.text("Label12") == prompt_text(table),
+                   f"the prompt says {state.text('Label12')!r}")
+            page.expect("the questions drawn", drill_stage())
             if device == "keyboard":
                 expect_tab_order(page, "in the drill")
             steps["fill"](page, answers)
@@ -784,9 +739,9 @@ def whole_drill(device):
             steps["restart"](page)
             state = page.expect_shown("the start stage again", input_controls())
             expect_selected(state, "Edit1", "0")
-            if state.text("Label12") != INSTRUCTION:
-                raise Failure(f"the instruction says {state.text('Label12')!r}")
-            page.expect_pixels("the start stage drawn again", input_stage())
+            expect(state.text("Label12") == INSTRUCTION,
+                   f"the instruction says {state.text('Label12')!r}")
+            page.expect("the start stage drawn again", input_stage())
     return scenario
 
 
@@ -818,9 +773,8 @@ def expect_ax(page, what, expected, absent):
         if found != want:
             wrong[name] = (found, want)
     present = [name for name in absent if nodes[name]]
-    if wrong or present:
-        raise Failure(f"{what}: found (role, name, description) {wrong} and, though hidden, "
-                      f"{present}")
+    expect(not wrong and not present,
+           f"{what}: found (role, name, description) {wrong} and, though hidden, {present}")
     return nodes
 
 
@@ -837,12 +791,11 @@ def accessibility(_dist, scripted, screenshots):
             "Button1": ("button", DRAW_CAPTION, ""), "BitBtn1": ("button", QUIT_CAPTION, "")},
             hidden_at_start)
         level = {p["name"]: p["value"]["value"] for p in nodes["Label1"].get("properties", [])}
-        if level.get("level") != 1:
-            raise Failure(f"the heading's properties are {nodes['Label1'].get('properties')}")
+        expect(level.get("level") == 1,
+               f"the heading's properties are {nodes['Label1'].get('properties')}")
         live = ax_nodes(page, ["announcer"])["announcer"]
-        if {p["name"]: p["value"]["value"] for p in live.get("properties", [])}.get("live") \
-                != "polite":
-            raise Failure(f"the live region is {live}")
+        expect({p["name"]: p["value"]["value"] for p in live.get("properties", [])}.get("live")
+               == "polite", f"the live region is {live}")
 
         draw_by_keyboard(page, table)
         page.expect_shown("the questions", drill_controls())
@@ -896,9 +849,9 @@ def tap_and_type(page, name, digits, device):
     state = page.until(f"{device.name}: a tap giving {name} the focus",
                        lambda state: state.focus == name)
     keyboard = state["keyboard"]
-    if keyboard["mode"] != "numeric" or not keyboard["enter"] or keyboard["capitalize"] != "off" \
-            or keyboard["correct"] != "off" or keyboard["spellcheck"]:
-        raise Failure(f"{device.name}: {name} asks for the keyboard {keyboard}")
+    expect(keyboard["mode"] == "numeric" and keyboard["enter"] and keyboard["capitalize"] == "off"
+           and keyboard["correct"] == "off" and not keyboard["spellcheck"],
+           f"{device.name}: {name} asks for the keyboard {keyboard}")
     start, end = state["selection"]
     before = state.text(name)
     page.browser.insert_text(digits)
@@ -916,14 +869,12 @@ def devices(_dist, scripted, screenshots):
         with open_page(scripted, screenshots, device) as page:
             start_page(page)
             seen = page.browser.evaluate("[navigator.platform, navigator.maxTouchPoints]")
-            if seen != [device.platform, 5]:
-                raise Failure(f"{device.name}: the page sees {seen}")
+            expect(seen == [device.platform, 5], f"{device.name}: the page sees {seen}")
             page.tap_design(*BLANK_POINT)
             page.until(f"{device.name}: a tap beside the fields taking the focus away",
                        lambda state: state.focus != "Edit1")
             typed = tap_and_type(page, "Edit1", str(table), device)
-            if int(typed) != table:
-                raise Failure(f"{device.name}: the field holds {typed!r}")
+            expect(int(typed) == table, f"{device.name}: the field holds {typed!r}")
             page.tap("Button1")
             page.expect_shown(f"{device.name}: the questions", drill_controls())
             page.tap_design(*BLANK_POINT)
@@ -953,12 +904,11 @@ def narrow(_dist, scripted, screenshots):
     width, height = 360, 640
     with open_page(scripted, screenshots, Device("narrow", width, height)) as page:
         state = start_page(page)
-        if state["window"] != [0, 0, width, height]:
-            raise Failure(f"the window lies at {state['window']}, not over the whole screen")
-        if min(state["client"]["scroll"]) <= 0:
-            raise Failure(f"the client area does not scroll: {state['client']}")
-        if not state.in_view("Edit1"):
-            raise Failure(f"the table number's field is out of view{state.summary()}")
+        expect(state["window"] == [0, 0, width, height],
+               f"the window lies at {state['window']}, not over the whole screen")
+        expect(min(state["client"]["scroll"]) > 0,
+               f"the client area does not scroll: {state['client']}")
+        expect(state.in_view("Edit1"), f"the table number's field is out of view{state.summary()}")
         page.save("narrow-start")
         page.browser.type_text("25")
         page.browser.press("Tab")
@@ -989,8 +939,39 @@ def narrow(_dist, scripted, screenshots):
 CACHED_SECONDS = 3600
 
 
-def cache_names(page):
-    return page.browser.evaluate("caches.keys()")
+# The service worker as the page sees it: its registration's workers, each by its script and its
+# state; whether one controls the page; the copies kept.
+WORKERS = r"""navigator.serviceWorker.getRegistration().then(async (r) => ({
+  ...Object.fromEntries(["installing", "waiting", "active"].map((role) =>
+      [role, r && r[role] ? `${r[role].scriptURL} ${r[role].state}` : null])),
+  controlled: Boolean(navigator.serviceWorker.controller),
+  copies: await caches.keys()}))"""
+
+
+def workers_seen(page):
+    return (f": the service worker shows {page.probe(WORKERS)}, its workers reported "
+            f"{page.browser.worker_errors}")
+
+
+def wait_for_worker(page, what, copy):
+    """Waits until one worker alone is the service worker's, activated and controlling the
+    page, with `copy` the only copy kept: a version's worker deletes the others' copies as it
+    takes over, and only then does a visit get that version. Its copy stored and no worker
+    installing hold too while it waits to take over, and once its install has failed."""
+    def settled():
+        found = page.probe(WORKERS)
+        return found and not found["installing"] and not found["waiting"] \
+            and found["active"] and found["active"].endswith(" activated") \
+            and found["controlled"] and found["copies"] == [copy]
+    wait_for(what, settled, lambda: workers_seen(page))
+
+
+def copy_name(worker):
+    """The copy the service worker's script `worker` keeps, named after its version's files."""
+    names = re.findall(r'"(tabrelles-[0-9a-f]+)"', worker.read_text(encoding="utf-8"))
+    if len(names) != 1:
+        raise Failure(f"the service worker names the copies {names}, not one of its own")
+    return names[0]
 
 
 def new_version(dist, folder):
@@ -1001,13 +982,10 @@ def new_version(dist, folder):
     script.write_text(script.read_text(encoding="utf-8")
                       + 'document.documentElement.dataset.release = "next";\n', encoding="utf-8")
     worker = folder / "sw.js"
-    version = hashlib.sha256(script.read_bytes()).hexdigest()[:16]
-    text, count = re.subn(r'"tabrelles-[0-9a-f]+"', f'"tabrelles-{version}"',
-                          worker.read_text(encoding="utf-8"))
-    if count != 1:
-        raise Failure("the service worker names no copy of its own")
-    worker.write_text(text, encoding="utf-8")
-    return f"tabrelles-{version}"
+    name = "tabrelles-" + hashlib.sha256(script.read_bytes()).hexdigest()[:16]
+    worker.write_text(worker.read_text(encoding="utf-8").replace(f'"{copy_name(worker)}"',
+                                                                  f'"{name}"'), encoding="utf-8")
+    return name
 
 
 def offline(dist, _scripted, screenshots):
@@ -1016,22 +994,18 @@ def offline(dist, _scripted, screenshots):
     # The server has browsers keep its files: the browser's cache holds the old version's as the
     # new one comes.
     with open_page(dist, screenshots, held={"tabrelles.js"}, max_age=CACHED_SECONDS) as page:
+        page.browser.watch_workers()
         page.navigate()
         # While the program loads, nothing offers to start again.
         wait_for("the page loading the program", lambda: page.browser.evaluate(
             "Boolean(document.querySelector('script[src=\"tabrelles.js\"]'))"))
         state = page.state()
-        if state.status["shown"] or state.status["again"]:
-            raise Failure(f"while the program loads, the page shows {state.status}")
+        expect(not state.status["shown"] and not state.status["again"],
+               f"while the program loads, the page shows {state.status}")
         page.server.release()
         page.wait_started()
         start_page(page)
-        wait_for("the offline copy", lambda: page.browser.evaluate(
-            "navigator.serviceWorker.ready.then((r) => Boolean(r.active))"
-            " && Boolean(navigator.serviceWorker.controller)"))
-        first = cache_names(page)
-        if len(first) != 1:
-            raise Failure(f"the first visit made the copies {first}")
+        wait_for_worker(page, "the offline copy", copy_name(pathlib.Path(dist) / "sw.js"))
         port = page.server.port
         page.server.stop()
         for name in (PAGE, PAGE + "?from=home"):
@@ -1046,21 +1020,20 @@ def offline(dist, _scripted, screenshots):
             # The same address: the offline copy belongs to its site.
             with StaticServer(page.site.root.name, port=port,
                               max_age=CACHED_SECONDS) as page.server:
-                # The old version runs, and finds the new one, which stores its files.
+                # The old version runs, and finds the new one, which stores its files, takes
+                # over and deletes the old copy.
                 page.open()
                 start_page(page)
-                wait_for("the new version stored", lambda: page.browser.evaluate(
-                    f"caches.has('{next_cache}').then((stored) => stored &&"
-                    " navigator.serviceWorker.getRegistration()"
-                    ".then((r) => !r.installing))"))
-                # The next visit runs the new version, whose copy alone is left.
+                wait_for_worker(page, "the new version taking over", next_cache)
+                # The next visit runs the new version.
                 page.navigate()
                 wait_for("the new version's page", lambda: page.probe(
-                    "document.documentElement.dataset.release === 'next'"), seconds=START_SECONDS)
+                    "document.documentElement.dataset.release === 'next'"),
+                    lambda: workers_seen(page), START_SECONDS)
                 page.wait_started()
                 start_page(page)
-                wait_for("the old copy deleted", lambda: cache_names(page) == [next_cache],
-                         lambda: f": the copies are {cache_names(page)}, first {first}")
+                copies = page.browser.evaluate("caches.keys()")
+                expect(copies == [next_cache], f"the new version left the copies {copies}")
 
 
 def quit_page(page, by_keyboard):
@@ -1086,10 +1059,11 @@ def quit_scenario(_dist, scripted, screenshots):
                 page.browser.type_text("7")
             quit_page(page, by_keyboard)
             state = page.until(f"{what}: the ending", lambda state: state.status["shown"])
-            if state["sheet"] or state.shown() or state.status["message"] != ENDED_MESSAGE \
-                    or not state.status["again"] or state.focus != "again":
-                raise Failure(f"{what}: the ending shows {state.status}, the window "
-                              f"{sorted(state.shown())}, the focus on {state.focus!r}")
+            expect(not state["sheet"] and not state.shown()
+                   and state.status["message"] == ENDED_MESSAGE and state.status["again"]
+                   and state.focus == "again",
+                   f"{what}: the ending shows {state.status}, the window "
+                   f"{sorted(state.shown())}, the focus on {state.focus!r}")
             if by_keyboard:
                 page.browser.press("Enter")
             else:
@@ -1097,8 +1071,8 @@ def quit_scenario(_dist, scripted, screenshots):
                 page.click("again")
             page.wait_started()
             state = start_page(page)
-            if any(state.text(name) for name in ANSWERS):
-                raise Failure(f"{what}: the new start kept answers")
+            expect(not any(state.text(name) for name in ANSWERS),
+                   f"{what}: the new start kept answers")
 
 
 def firefox(_dist, scripted, screenshots):
@@ -1112,7 +1086,7 @@ def firefox(_dist, scripted, screenshots):
             page = Page(browser, site, server, screenshots)
             page.open()
             start_page(page)
-            page.expect_pixels("the start stage drawn", input_stage())
+            page.expect("the start stage drawn", input_stage())
             page.browser.type_text("abc")
             page.browser.press("Tab")
             page.browser.press("Enter")
@@ -1130,8 +1104,8 @@ def firefox(_dist, scripted, screenshots):
             page.save("firefox-checked")
             page.click("BitBtn1")
             state = page.until("the ending", lambda state: state.status["shown"])
-            if state.status["message"] != ENDED_MESSAGE or not state.status["again"]:
-                raise Failure(f"the ending shows {state.status}")
+            expect(state.status["message"] == ENDED_MESSAGE and state.status["again"],
+                   f"the ending shows {state.status}")
             page.expect_no_page_errors()
     finally:
         site.close()

@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import threading
 
-from tabrelles_test.checks import WAIT_SECONDS, Failure
+from .checks import WAIT_SECONDS, Failure
 
 # Without the background services, which this machine's closed network refuses.
 FLAGS = ["--headless", "--disable-gpu", "--remote-debugging-pipe", "--no-first-run",

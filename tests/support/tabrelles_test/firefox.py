@@ -12,8 +12,8 @@ import tempfile
 
 import websocket
 
-from browser import DESKTOP, SHIFT
-from tabrelles_test.checks import WAIT_SECONDS, Failure, wait_for
+from .browser import DESKTOP, SHIFT
+from .checks import WAIT_SECONDS, Failure, wait_for
 
 # WebDriver's code points for the keys that type no character.
 KEY_VALUES = {"Tab": "\ue004", "Enter": "\ue007", "Space": " ", "Escape": "\ue00c",

@@ -10,8 +10,8 @@ import sys
 import threading
 from dataclasses import dataclass
 
-from tabrelles_test.checks import WAIT_SECONDS
-from tabrelles_test.chromium import Chromium
+from .checks import WAIT_SECONDS
+from .chromium import Chromium
 
 # Types a server must give for the browser to compile the program as it streams in, and to take
 # the manifest.
@@ -135,10 +135,12 @@ def character_key(character):
 
 class Browser(Chromium):
     """One headless chromium with one page; ends with the block. What the page throws or logs as
-    an error is kept in `page_errors`."""
+    an error is kept in `page_errors`; once `watch_workers` is called, what its service workers
+    report as errors, in `worker_errors`."""
 
     def __init__(self, device=DESKTOP):
         self.page_errors = []
+        self.worker_errors = []
         super().__init__(
             flags=["--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                    "--hide-scrollbars", "--force-color-profile=srgb", "--lang=fr-FR",
@@ -158,6 +160,13 @@ class Browser(Chromium):
         elif method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert"):
             self.page_errors.append(" ".join(str(arg.get("value", arg.get("description")))
                                              for arg in params["args"]))
+        elif method == "ServiceWorker.workerErrorReported":
+            self.worker_errors.append(params["errorMessage"]["errorMessage"])
+
+    def watch_workers(self):
+        """From now on, keeps what the service workers report as errors: a failed install, say,
+        which the page does not see."""
+        self.send("ServiceWorker.enable")
 
     def navigate(self, url):
         self.send("Page.navigate", url=url)
