@@ -74,13 +74,7 @@ class Chromium:
             os.close(self._to_browser)
         except OSError:
             pass
-        try:
-            self.process.wait(WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        self.log.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        end_browser(self.process, self.log, self.profile)
 
     def on_event(self, method, params):
         """An event of the page's session."""
@@ -132,3 +126,14 @@ class Chromium:
         if "exceptionDetails" in result:
             raise Failure(f"{expression!r} threw {result['exceptionDetails']}")
         return result["result"].get("value")
+
+
+def end_browser(process, log, profile):
+    """Waits for a browser asked to close, kills it if it does not, and deletes its profile."""
+    try:
+        process.wait(WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    log.close()
+    shutil.rmtree(profile, ignore_errors=True)

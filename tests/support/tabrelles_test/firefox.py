@@ -6,7 +6,6 @@ import base64
 import itertools
 import json
 import pathlib
-import shutil
 import subprocess
 import tempfile
 
@@ -14,6 +13,7 @@ import websocket
 
 from .browser import DESKTOP, SHIFT
 from .checks import WAIT_SECONDS, Failure, wait_for
+from .chromium import end_browser
 
 # WebDriver's code points for the keys that type no character.
 KEY_VALUES = {"Tab": "\ue004", "Enter": "\ue007", "Space": " ", "Escape": "\ue00c",
@@ -84,13 +84,7 @@ class Firefox:
             self.socket.close()
         if not asked:
             self.process.terminate()
-        try:
-            self.process.wait(WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        self.log.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        end_browser(self.process, self.log, self.profile)
 
     def call(self, method, **params):
         number = next(self._ids)
