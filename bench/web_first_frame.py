@@ -39,12 +39,11 @@ import statistics
 import subprocess
 import sys
 import threading
-import time
 import urllib.parse
 
 # The tests' shared package, from the sources, when run by hand.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "support"))
-from tabrelles_test.checks import Failure  # noqa: E402
+from tabrelles_test.checks import Failure, wait_for  # noqa: E402
 from tabrelles_test.chromium import Chromium  # noqa: E402
 
 PAGE = "tabrelles.html"
@@ -88,17 +87,6 @@ TIMES = """
 """
 OFFLINE_COPY_READY = ("navigator.serviceWorker.controller !== null && "
                       "navigator.serviceWorker.controller.state === 'activated'")
-
-
-def wait_for(what, probe, seconds=TIMEOUT_SECONDS):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
-        time.sleep(0.01)
 
 
 def plain_page(page_html):
@@ -235,9 +223,11 @@ class BenchBrowser(Chromium):
     def visit(self, url):
         """Opens `url` from about:blank; its first paint and ready frame, in ms."""
         self.send("Page.navigate", url="about:blank")
-        wait_for("about:blank", lambda: self.evaluate("location.href") == "about:blank")
+        wait_for("about:blank", lambda: self.evaluate("location.href") == "about:blank",
+                 seconds=TIMEOUT_SECONDS)
         self.send("Page.navigate", url=url)
-        return wait_for(f"{url} to be ready", lambda: self.evaluate(TIMES % json.dumps(url)))
+        return wait_for(f"{url} to be ready", lambda: self.evaluate(TIMES % json.dumps(url)),
+                        seconds=TIMEOUT_SECONDS)
 
 
 def measure(site, url, cpu_rate, network, offline_copy):
@@ -245,7 +235,8 @@ def measure(site, url, cpu_rate, network, offline_copy):
     with BenchBrowser(cpu_rate, network) as browser:
         cold = browser.visit(url)
         if offline_copy:
-            wait_for("the offline copy", lambda: browser.evaluate(OFFLINE_COPY_READY))
+            wait_for("the offline copy", lambda: browser.evaluate(OFFLINE_COPY_READY),
+                     seconds=TIMEOUT_SECONDS)
         warm = browser.visit(url)
     # Only a first visit's requests are listed, on their own.
     site.taken()
@@ -258,7 +249,8 @@ def first_visit_requests(site, encodings):
     site.taken()
     with BenchBrowser(1, None) as browser:
         browser.visit(site.url + PAGE)
-        wait_for("the offline copy", lambda: browser.evaluate(OFFLINE_COPY_READY))
+        wait_for("the offline copy", lambda: browser.evaluate(OFFLINE_COPY_READY),
+                 seconds=TIMEOUT_SECONDS)
     return site.taken()
 
 

@@ -23,8 +23,8 @@ import time
 
 from tabrelles_test.checks import Checks, Failure, wait_for
 from tabrelles_test.installs import (DEFAULT_FOLDER, NEWER_INSTALLED, PRODUCT, PROGRAM,
-                                     SLOW_SECONDS, UNINSTALL_KEY, close_program, conclude,
-                                     describe, exit_code, expect_only, is_under, silent_install,
+                                     SLOW_SECONDS, UNINSTALL_KEY, close_program, describe,
+                                     exit_code, expect_only, is_under, silent_install,
                                      silent_uninstall, start_from_shortcut)
 from tabrelles_test.script import run_reporting
 from tabrelles_test.wine import Wine
@@ -377,7 +377,7 @@ def run(setup, title, build, pictures):
                           wine.unix_path(DEFAULT_FOLDER + "\\" + PROGRAM).is_file())
             interactive_uninstall(wine, checks, pictures)
             expect_unchanged(checks, "the uninstall leaves nothing behind", wine, before)
-    conclude(checks, started)
+    checks.verdict()
 
 
 def main():

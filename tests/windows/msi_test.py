@@ -22,7 +22,7 @@ import time
 
 from tabrelles_test.checks import Checks, Failure, expect
 from tabrelles_test.installs import (DEFAULT_FOLDER, DOWNLOADS, NEWER_INSTALLED, PRODUCT,
-                                     UNINSTALL_KEY, close_program, conclude, describe, exit_code,
+                                     UNINSTALL_KEY, close_program, describe, exit_code,
                                      expect_only, is_under, msiexec, product_code, silent_install,
                                      silent_uninstall, start_from_shortcut)
 from tabrelles_test.script import run_reporting
@@ -200,7 +200,7 @@ def run(args):
         msiexec(wine, checks, "the package refuses", f'msiexec /i "{msi}" /qn', REFUSED)
         expect_nothing_left(checks, "and changes nothing", wine, installed)
         silent_uninstall(wine, checks, DEFAULT_FOLDER)
-    conclude(checks, started)
+    checks.verdict()
 
 
 def main():

@@ -22,7 +22,7 @@ import tempfile
 import time
 
 from tabrelles_test.checks import Checks
-from tabrelles_test.installs import (DEFAULT_FOLDER, DOWNLOADS, conclude, msiexec, product_code,
+from tabrelles_test.installs import (DEFAULT_FOLDER, DOWNLOADS, msiexec, product_code,
                                      silent_install, silent_uninstall)
 from tabrelles_test.script import run_reporting
 from tabrelles_test.wine import Wine
@@ -149,7 +149,7 @@ def run(args):
                           installed.is_file() and installed.read_bytes() == exe.read_bytes())
             msiexec(wine, checks, "silent uninstall", f"msiexec /x {product_code(msi)} /qn")
             checks.expect(f"{DEFAULT_FOLDER} is gone", not wine.unix_path(DEFAULT_FOLDER).exists())
-    conclude(checks, started)
+    checks.verdict()
 
 
 def main():

@@ -73,6 +73,7 @@ class Checks:
     def __init__(self):
         self.failed = []
         self.count = 0
+        self.started = time.monotonic()
 
     def expect(self, name, ok, detail=""):
         self.count += 1
@@ -89,6 +90,9 @@ class Checks:
             raise Failure(f"{name} failed; later checks skipped")
 
     def verdict(self):
-        """Raises a `Failure` naming the checks that failed, if any did."""
+        """Prints how many checks passed, and in what time; raises a `Failure` naming those that
+        failed, if any did."""
+        print(f"{self.count - len(self.failed)} of {self.count} checks passed in "
+              f"{time.monotonic() - self.started:.0f} s", flush=True)
         expect(not self.failed, f"{len(self.failed)} of {self.count} checks failed: "
                + ", ".join(self.failed))

@@ -151,11 +151,3 @@ def msiexec(wine, checks, what, line, expected=0):
                   f"exit code {code}\n{text[-3000:]}")
     wine.wait_until_idle()
     return code == expected
-
-
-def conclude(checks, started):
-    """Prints how many of the checks passed, and in what time since `started`; then gives the
-    row's verdict."""
-    print(f"{checks.count - len(checks.failed)} of {checks.count} checks passed in "
-          f"{time.monotonic() - started:.0f} s", flush=True)
-    checks.verdict()
